@@ -19,5 +19,5 @@ TEST(MainMenu, HasFiveMenusAndNoCommandTwice) {
     std::multiset<int> ids;
     Collect(menu, ids);
     for (int id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
-    EXPECT_EQ(ids.size(), 42u);
+    EXPECT_EQ(ids.size(), 45u);
 }
