@@ -1,0 +1,3 @@
+#include "explorer/ui/shell_notify.h"
+
+wxDEFINE_EVENT(EVT_SHELL_NOTIFY, wxCommandEvent);
