@@ -1,6 +1,6 @@
 #include "explorer/shell_pidl.h"
 
-ShellItemState CXTPShellPidl::GetItemState(uint32_t attributes) const {
+ShellItemState CXTPShellPidl::GetShellItemState(uint32_t attributes) const {
     ShellItemState s;
     s.cut = attributes & sfgao::GHOSTED;
     if ((attributes & sfgao::LINK) && m_bShowShellLinkIcons) s.overlay = 2;
@@ -18,4 +18,9 @@ std::string CXTPShellPidl::GetPrivateClipboardList() {
     std::string list = source ? source() : std::string();
     if (!list.empty() && list.back() != ';') list += ';';
     return list;
+}
+
+std::function<bool(int, const std::vector<std::string>&)>& CXTPShellPidl::ShellVerbs() {
+    static std::function<bool(int, const std::vector<std::string>&)> verbs;
+    return verbs;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "explorer/shell_namespace.h"
 
@@ -21,12 +22,16 @@ public:
     // context_menu_model.h). Nothing here; the file list overrides it.
     virtual void OnShellMenuCommand(int /*command*/) {}
 
-    ShellItemState GetItemState(uint32_t attributes) const;
+    ShellItemState GetShellItemState(uint32_t attributes) const;
 
     // The ";"-terminated path list of our own file clipboard; empty when the
     // clipboard holds none (set by the program's clipboard code).
     static std::function<std::string()>& PrivateClipboardListSource();
     static std::string GetPrivateClipboardList();
+    // Carries out one of our shell's menu entries (Delete, Properties, Open
+    // With ...) on paths; true when done. Set by the program; unset, every
+    // such entry is refused and reaches the command hook with its own id.
+    static std::function<bool(int id, const std::vector<std::string>& paths)>& ShellVerbs();
 
     uint32_t m_ulSFGAOFlags = 0;
     bool m_bShowShellLinkIcons = true;

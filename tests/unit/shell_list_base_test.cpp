@@ -79,8 +79,8 @@ TEST(ShellList, PopulatesSortsWithFoldersFirstAndFilters) {
     list.SetEnumFlags(shcontf::FOLDERS | shcontf::NONFOLDERS | shcontf::INCLUDEHIDDEN);
     ASSERT_TRUE(list.PopulateFolder(FolderOf(dir)));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"b.mp4", ".hidden.mp4", "zeta", "Alpha"}));
-    EXPECT_TRUE(list.GetItemState(list.Rows()[1].attributes).cut);
-    EXPECT_FALSE(list.GetItemState(list.Rows()[0].attributes).cut);
+    EXPECT_TRUE(list.GetShellItemState(list.Rows()[1].attributes).cut);
+    EXPECT_FALSE(list.GetShellItemState(list.Rows()[0].attributes).cut);
 }
 
 TEST(ShellList, CountsWhatTheListWouldShowAndFailsCleanly) {
