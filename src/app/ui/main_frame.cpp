@@ -19,6 +19,7 @@
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
 #include "capture/ui/internet_view.h"
+#include "explorer/shell_list_base.h"
 #include "explorer/ui/shell_notify.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
@@ -114,7 +115,7 @@ bool CMainFrame::OnCreate() {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
-    Bind(EVT_SHELL_NOTIFY, &CMainFrame::OnShellNotify, this);
+    Bind(wxEVT_SHELL_NOTIFY, &CMainFrame::OnShellNotify, this);
     Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& e) { e.Skip(); CallAfter(&CMainFrame::LayoutColumns); });
 
     m_startupWorker.Start(nullptr);
@@ -239,7 +240,7 @@ void CMainFrame::RememberNormalRect() {
 }
 
 void CMainFrame::OnShellNotify(wxCommandEvent& event) {
-    if (event.GetInt() != shellnotify::kInternetFolder || !m_wndSplitter) return;
+    if (event.GetInt() != shellnotify::INTERNET_CHOSEN || !m_wndSplitter) return;
     if (dynamic_cast<CInternetView*>(m_wndSplitter->GetWindow2())) return;
     // The right explorer pane is hidden, not destroyed, and stays hidden.
     auto* view = new CInternetView(m_wndSplitter);

@@ -1,11 +1,11 @@
 #pragma once
+// The shell-notification message as a wx event: the code is the event's
+// GetInt() (see the shellnotify codes in explorer/shell_list_base.h).
 #include <wx/event.h>
 
-// The shell-notification message of the file lists, folder trees, watchers,
-// panes and frame: GetInt() carries the code (0 to 8), GetExtraLong() the
-// tree item's or list row's data.
-wxDECLARE_EVENT(EVT_SHELL_NOTIFY, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_SHELL_NOTIFY, wxCommandEvent);
 
-namespace shellnotify {
-inline constexpr int kInternetFolder = 5;  // a pane opened the Internet folder
-}
+#define EVT_SHELL_NOTIFY(func) wx__DECLARE_EVT0(wxEVT_SHELL_NOTIFY, wxCommandEventHandler(func))
+
+// Sends the notification to a window's handler at once.
+void SendShellNotify(wxEvtHandler* target, int code);

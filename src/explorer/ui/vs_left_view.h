@@ -1,28 +1,63 @@
 #pragma once
+// The two explorer panes: a bar with the path box and the Folders, Up, New
+// Folder, Views (and, on the left, conversion-mode) buttons above the file
+// list, and the folder tree that drops down under the path box.
+#include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/panel.h>
 
-class wxComboBox;
-class wxBitmapToggleButton;
-class wxButton;
+#include "explorer/ui/pt_tree_list.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/shell_notify.h"
 
-// An explorer pane: its path box, its buttons and (later) its file list.
-// For now the pane shows its folder in the path box only.
 class CvsLeftView : public wxPanel {
 public:
-    CvsLeftView(wxWindow* parent, bool isLeft);
+    CvsLeftView(wxWindow* parent, bool isLeft = true);
+    ~CvsLeftView() override;
 
-    // Shows the given folder (the folder tree's selection of the real pane).
-    void SelectPath(const wxString& path);
-    // The pane's current folder: the text of its path box.
-    wxString GetCurrentFolder() const;
+    bool IsLeft() const { return m_bLeft; }
+    // Shows a path (or a special folder's name) through the tree.
+    bool SelectPath(const wxString& path);
+    // The pane's current folder: its path box text.
+    wxString GetCurrentFolder() const { return m_wndPathCombo->GetValue(); }
 
-    // The conversion-mode check button (left pane only).
+    // The conversion mode: both lists get the media filter (on) or none (off),
+    // the mode button its icon, check and tooltip.
     void SetConvertMode(bool on);
     bool HasConvertModeButton() const { return m_btnConvertMode != nullptr; }
+    // F3 and the mode button: flips the mode of both panes.
+    void OnToggleConversionMode();
+    static bool IsConvertMode();
 
+    void GoUpOneLevel();
+    void NextView();
+    void OnNewFolder();
+    void ToggleFolders();
+
+    // The pane the user last clicked or focused; the frame routes the file
+    // commands to it. Panes enable their buttons only while active.
+    static CvsLeftView* GetActivePane();
+    void Activate();
+
+    CShellListCtrl* m_wndList = nullptr;
+    CPT_TreeList* m_wndFolderTree = nullptr;
+    wxPanel* m_wndToolBar = nullptr;
     wxComboBox* m_wndPathCombo = nullptr;
+    wxButton* m_btnFolders = nullptr;
     wxButton* m_btnUp = nullptr;
-    wxBitmapToggleButton* m_btnConvertMode = nullptr;
+    wxButton* m_btnNewFolder = nullptr;
+    wxButton* m_btnViews = nullptr;
+    wxButton* m_btnConvertMode = nullptr;  // left pane only
+
+private:
+    void OnSize(wxSizeEvent& e);
+    void OnShellNotify(wxCommandEvent& e);
+    void OnPathComboSelChange(wxCommandEvent& e);
+    void OnPathEntered(wxCommandEvent& e);
+    void UpdateButtons();
+    void ApplyConvertLook();
+
+    bool m_bLeft;
 };
 
 class CvsRightView : public CvsLeftView {
@@ -31,4 +66,4 @@ public:
 };
 
 extern CvsLeftView* g_pLeftView;
-extern CvsLeftView* g_pRightView;
+extern CvsRightView* g_pRightView;
