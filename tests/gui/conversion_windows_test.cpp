@@ -9,6 +9,7 @@
 #include "conversion/ui/conv_prop_dlg.h"
 #include "conversion/ui/conversion_properties.h"
 #include "conversion/ui/conv_ui_services.h"
+#include "platform/profile_store.h"
 #include "support/format_rows_fixture.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
@@ -22,11 +23,6 @@ const ConvItem kItems[] = {ConvItem::Size, ConvItem::VideoBitrate, ConvItem::Fra
 
 TEST(ConversionPane, SuperFastRowMakesTheFiveItemsReadOnlyAndAnotherRowEditable) {
     testsupport::InstallFormatRowFixture();
-    std::map<std::string, int> stored;
-    ConvServices().writeInt = [&](const std::string& key, int value) { stored[key] = value; };
-    ConvServices().readInt = [&](const std::string& key, int def) {
-        return stored.count(key) ? stored[key] : def;
-    };
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "pane", wxDefaultPosition, wxSize(300, 320));
     auto* holder = new CConversionProperties(frame);
@@ -42,7 +38,7 @@ TEST(ConversionPane, SuperFastRowMakesTheFiveItemsReadOnlyAndAnotherRowEditable)
         EXPECT_TRUE(p->HasFlag(wxPG_PROP_READONLY)) << p->GetLabel();
         EXPECT_EQ(p->GetValueAsString(), "Original (No Change)") << p->GetLabel();
     }
-    EXPECT_EQ(stored["convFormatSelected"], 9);
+    EXPECT_EQ(AppProfile().GetProfileInt("MainFrame", "convFormatSelected", -1), 9);
 
     dlg->SelectFormatRow(21);
     for (ConvItem item : kItems) EXPECT_FALSE(dlg->ItemProperty(item)->HasFlag(wxPG_PROP_READONLY));
@@ -51,7 +47,6 @@ TEST(ConversionPane, SuperFastRowMakesTheFiveItemsReadOnlyAndAnotherRowEditable)
 
     frame->Destroy();
     testsupport::PumpFor(std::chrono::milliseconds(50));
-    ConvServices() = {};
 }
 
 TEST(BatchDialog, TwoFilesRunToConversionCompleteWithBothRowsCompleted) {

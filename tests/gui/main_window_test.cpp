@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "app/ui/docking_pane_holder.h"
+#include "conversion/ui/conversion_properties.h"
 #include "app/ui/gui_explorer_app.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
@@ -99,7 +100,7 @@ TEST(MainWindow, PanesAreDockedWithTitlesAndTheDetailsWindowComesWhenShown) {
     EXPECT_EQ(details.min_size, wxSize(200, 152));
 
     EXPECT_TRUE(PumpUntil([&] { return frame->m_fileProperties->GetContent() != nullptr; }));
-    EXPECT_TRUE(PumpUntil([&] { return frame->m_convProperties->GetContent() != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
     frame->Destroy();
 }
 

@@ -19,6 +19,7 @@
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
 #include "capture/ui/internet_view.h"
+#include "conversion/ui/conversion_properties.h"
 #include "explorer/shell_list_base.h"
 #include "explorer/ui/shell_notify.h"
 #include "explorer/ui/vs_left_view.h"
@@ -178,9 +179,7 @@ bool CMainFrame::CreateStandardToolBar() {
 void CMainFrame::CreateDockingPanes() {
     m_paneManager.AddPane(m_wndSplitter, wxAuiPaneInfo().Name("splitter").CenterPane());
 
-    m_convProperties = new CDockingPaneHolder(this, [](wxWindow* parent) -> wxWindow* {
-        return new wxPanel(parent);  // the conversion settings dialog
-    });
+    m_convProperties = new CConversionProperties(this);
     m_paneManager.AddPane(m_convProperties, wxAuiPaneInfo()
                                                 .Name("130")
                                                 .Caption(AppString(ids::IDS_PANE_CONVERSION))

@@ -10,6 +10,7 @@ class wxSplitterWindow;
 class wxToolBar;
 class CvsLeftView;
 class CDockingPaneHolder;
+class CConversionProperties;
 
 // The main window: a two-column splitter with the explorer panes, the menu
 // bar, the "Standard" toolbar with the web-address box, and two docking
@@ -49,7 +50,7 @@ public:
     wxComboBox* m_pUrlCombo = nullptr;
     wxToolBar* m_pToolBar = nullptr;
     wxAuiManager m_paneManager;
-    CDockingPaneHolder* m_convProperties = nullptr;   // pane 130
+    CConversionProperties* m_convProperties = nullptr;  // pane 130
     CDockingPaneHolder* m_fileProperties = nullptr;   // pane 131
     int m_nUpdateState = 0;
 

@@ -1,5 +1,7 @@
 #include "conversion/ui/conv_prop_dlg.h"
 
+#include "platform/paths.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/propgrid/advprops.h>
@@ -172,7 +174,7 @@ void CConvPropDlg::GetConversionSettings(std::string& strSize, std::string& strF
 }
 
 std::string CConvPropDlg::ProfilesFolder() const {
-    return ConvServices().profilesFolder ? ConvServices().profilesFolder() : std::string();
+    return GetProfilesFolder();
 }
 
 void CConvPropDlg::FillProfileList() {

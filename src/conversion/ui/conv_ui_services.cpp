@@ -1,21 +1,14 @@
 #include "conversion/ui/conv_ui_services.h"
 
-ConvUiServices& ConvServices() {
-    static ConvUiServices services;
-    return services;
-}
+#include "platform/modal_skinning.h"
+#include "platform/profile_store.h"
 
 namespace conv {
-int ReadMainFrameInt(const std::string& key, int def) {
-    return ConvServices().readInt ? ConvServices().readInt(key, def) : def;
-}
-void WriteMainFrameInt(const std::string& key, int value) {
-    if (ConvServices().writeInt) ConvServices().writeInt(key, value);
-}
-ModalBracket::ModalBracket() {
-    if (ConvServices().beginModal) ConvServices().beginModal();
-}
-ModalBracket::~ModalBracket() {
-    if (ConvServices().endModal) ConvServices().endModal();
-}
+int ReadMainFrameInt(const std::string& key, int def) { return AppProfile().GetProfileInt("MainFrame", key, def); }
+
+void WriteMainFrameInt(const std::string& key, int value) { AppProfile().WriteProfileInt("MainFrame", key, value); }
+
+ModalBracket::ModalBracket() { BeginModalSkinning(); }
+
+ModalBracket::~ModalBracket() { EndModalSkinning(); }
 }  // namespace conv
