@@ -64,7 +64,7 @@ public:
 class DriverTest : public ::testing::Test {
 protected:
     void UseLibrary(const char* stubName) {
-        fs::path stub = fs::path(std::getenv("QV_STUB_DIR")) / (std::string(stubName) + ".so");
+        fs::path stub = fs::path(testsupport::StubDir()) / (std::string(stubName) + ".so");
         ASSERT_TRUE(fs::exists(stub)) << stub;
         fs::create_symlink(stub, dir.path() / "Wexmorl.so");
     }

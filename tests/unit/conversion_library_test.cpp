@@ -88,7 +88,7 @@ protected:
 
         library = new LoadedLibrary;
         std::string error;
-        ASSERT_TRUE(library->Load(std::string(std::getenv("QV_BUILD_DIR")) + "/Wexmorl.so", &error))
+        ASSERT_TRUE(library->Load(testsupport::BuildDir() + "/Wexmorl.so", &error))
             << error;
     }
     static void TearDownTestSuite() {
@@ -124,7 +124,7 @@ protected:
     static std::vector<std::string> Arguments(int nFormat, const std::string& source,
                                               const std::string& target, bool retry,
                                               const std::string& size = "") {
-        std::vector<std::string> argv = {std::string(std::getenv("QV_BUILD_DIR")) + "/"};
+        std::vector<std::string> argv = {testsupport::BuildDir() + "/"};
         BuildArguments(argv, size, "", "", "", "", nFormat, source, target, retry, &Bitrate);
         return argv;
     }
