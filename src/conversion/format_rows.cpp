@@ -1,10 +1,13 @@
 #include "conversion/format_rows.h"
 
+#include "conversion/format_table.h"
+
 namespace conv {
 
 namespace {
+// The conversion format table, unless a test installed rows of its own.
 FormatRowTextFn& Source() {
-    static FormatRowTextFn source;
+    static FormatRowTextFn source = [](int row) { return std::string(GetConversionFormat(row).text); };
     return source;
 }
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 
 // What the settings pane needs to know about the rows of the format box. The
-// texts belong to the conversion format table; the program installs it as the
-// source once at start (SetFormatRowSource), so the pane keeps no copy.
+// texts come from the conversion format table (format_table.h); tests of the
+// pane's logic may install rows of their own with SetFormatRowSource.
 namespace conv {
 
 inline constexpr int kFormatRowCount = 35;
