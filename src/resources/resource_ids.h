@@ -13,6 +13,9 @@ inline constexpr int IDS_APP_TITLE = 57344;                 // "Quorvane"
 inline constexpr int IDS_PANE_CONVERSION = 130;             // "Video Conversion Settings"
 inline constexpr int IDS_PANE_DETAILS = 131;                // "File Properties"
 inline constexpr int IDS_CONFIRM_EXIT = 32805;              // "Do you really want to exit?"
+inline constexpr int IDS_CUSTOMIZE_NEW_MENU = 9162;         // "New Menu"
+inline constexpr int IDS_CUSTOMIZE_ALL_COMMANDS = 9169;     // "All Commands"
+inline constexpr int IDS_CUSTOMIZE_BUILTIN_MENUS = 9174;    // "Built-in Menus"
 
 // Docking panes.
 inline constexpr int IDP_CONVERSION = 130;

@@ -13,6 +13,9 @@ constexpr StringTableEntry kStrings[] = {
     {ids::IDS_PANE_CONVERSION, "Video Conversion Settings"},
     {ids::IDS_PANE_DETAILS, "File Properties"},
     {ids::IDS_CONFIRM_EXIT, "Do you really want to exit?"},
+    {ids::IDS_CUSTOMIZE_NEW_MENU, "New Menu"},
+    {ids::IDS_CUSTOMIZE_ALL_COMMANDS, "All Commands"},
+    {ids::IDS_CUSTOMIZE_BUILTIN_MENUS, "Built-in Menus"},
 };
 
 const std::unordered_map<unsigned, const char*>& Index() {

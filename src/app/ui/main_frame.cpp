@@ -1,6 +1,7 @@
 #include "app/ui/main_frame.h"
 
 #include <wx/combobox.h>
+#include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/splitter.h>
@@ -9,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/settings.h"
+#include "app/shortcut_table.h"
 #include "app/shared_state.h"
 #include "app/start_folders.h"
 #include "app/window_placement.h"
@@ -54,6 +56,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    LiveShortcuts().SetOnChange(nullptr);
     m_startupWorker.Stop();
     m_paneManager.UnInit();
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
@@ -112,6 +115,10 @@ bool CMainFrame::OnCreate() {
     FillUrlDropDown();
     EndModalSkinning();
     OnRestoreStartFolders();
+
+    BindCommands();
+    ApplyShortcuts();
+    LiveShortcuts().SetOnChange([this] { ApplyShortcuts(); });
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -173,6 +180,12 @@ bool CMainFrame::CreateStandardToolBar() {
     }
     m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBitmap(ids::IDI_HELP, 32),
                         "Help (F1)");
+    // The toolbar's context menu offers Customize.
+    m_pToolBar->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
+        wxMenu menu;
+        menu.Append(wxids::ToWx(ids::ID_CUSTOMIZE), "Customize...");
+        PopupMenu(&menu);
+    });
     return m_pToolBar->Realize();
 }
 

@@ -2,6 +2,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <memory>
+
 #include "app/startup_worker.h"
 #include "app/window_placement.h"
 
@@ -11,6 +13,8 @@ class wxToolBar;
 class CvsLeftView;
 class CDockingPaneHolder;
 class CConversionProperties;
+class CShellListCtrl;
+class wxHtmlHelpController;
 
 // The main window: a two-column splitter with the explorer panes, the menu
 // bar, the "Standard" toolbar with the web-address box, and two docking
@@ -37,6 +41,29 @@ public:
     void SetRibbonStyle(int id);
     void LoadSkinFile(const wxString& path);
 
+    // Shows in the menus and binds the keys of the live shortcut table.
+    void ApplyShortcuts();
+    // The file list of the active pane, or nullptr.
+    CShellListCtrl* ActiveList() const;
+
+    // Commands (the command table).
+    void OnFileNewWindow();
+    void OnFilePlayVideo();
+    void OnAppExit();
+    void OnEditSelectAll();
+    void OnFileNewFolderKey();
+    void OnViewDetailsPane();
+    void OnViewStyle(int id);
+    void OnViewFolders();
+    void OnHelpContents();
+    void OnHelpWhatsNew();
+    void OnHelpOnlineSupport();
+    void OnHelpDonate();
+    void OnPlaceholderCommand();
+    void OnCustomize();
+    bool ViewStyleChecked(int id) const;
+    bool LeftColumnShowsFolders() const;
+
     // Splits the client width between the two columns, less half of the
     // docked conversion pane; the columns keep their widths when the result
     // is not positive.
@@ -54,8 +81,12 @@ public:
     CDockingPaneHolder* m_fileProperties = nullptr;   // pane 131
     int m_nUpdateState = 0;
 
+protected:
+    bool TryBefore(wxEvent& event) override;
+
 private:
     bool OnCreateClient();
+    void BindCommands();
     void CachePaneViews();
     void CreateMenuBar();
     bool CreateStandardToolBar();
@@ -70,6 +101,8 @@ private:
     void RememberNormalRect();
     WindowPlacement CurrentPlacement() const;
 
+    bool m_bRoutingToView = false;
+    std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state
     StartupWorker m_startupWorker;
 };

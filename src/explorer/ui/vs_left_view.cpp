@@ -5,6 +5,7 @@
 
 #include "explorer/context_menu_model.h"
 #include "app/settings.h"
+#include "resources/resource_ids.h"
 
 CvsLeftView* g_pLeftView = nullptr;
 CvsRightView* g_pRightView = nullptr;
@@ -47,7 +48,12 @@ CvsLeftView::CvsLeftView(wxWindow* parent, bool isLeft)
     m_btnUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GoUpOneLevel(); });
     m_btnNewFolder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNewFolder(); });
     m_btnViews->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NextView(); });
-    if (m_btnConvertMode) m_btnConvertMode->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnToggleConversionMode(); });
+    if (m_btnConvertMode) {
+        m_btnConvertMode->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnToggleConversionMode(); });
+        // F3 sends the button's command; the frame offers it to the active pane
+        // first, so it works only while the left pane is active.
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnToggleConversionMode(); }, ids::IDC_CONVERT_MODE);
+    }
     m_wndPathCombo->Bind(wxEVT_COMBOBOX, &CvsLeftView::OnPathComboSelChange, this);
     m_wndPathCombo->Bind(wxEVT_TEXT_ENTER, &CvsLeftView::OnPathEntered, this);
     Bind(wxEVT_SIZE, &CvsLeftView::OnSize, this);

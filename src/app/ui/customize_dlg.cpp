@@ -1,0 +1,81 @@
+#include "app/ui/customize_dlg.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include "app/customize_categories.h"
+#include "app/ui/resource_icons.h"
+#include "app/ui/wx_ids.h"
+
+namespace {
+const std::vector<CustomizeCategory>& Categories() {
+    static const std::vector<CustomizeCategory> categories = BuildCustomizeCategories();
+    return categories;
+}
+}  // namespace
+
+CCustomizeDlg::CCustomizeDlg(wxWindow* parent, wxToolBar* toolbar)
+    : wxDialog(parent, wxID_ANY, "Customize", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_toolbar(toolbar) {
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(new wxStaticText(this, wxID_ANY, "Categories:"), 0, wxBOTTOM, 4);
+    m_categories = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(160, 240));
+    for (const auto& c : Categories()) m_categories->Append(wxString::FromUTF8(c.name));
+    left->Add(m_categories, 1, wxEXPAND);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(new wxStaticText(this, wxID_ANY, "Commands:"), 0, wxBOTTOM, 4);
+    m_commands = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(240, 240));
+    right->Add(m_commands, 1, wxEXPAND);
+    lists->Add(left, 0, wxEXPAND | wxALL, 8);
+    lists->Add(right, 1, wxEXPAND | wxALL, 8);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* add = new wxButton(this, wxID_ADD, "&Add to Toolbar");
+    buttons->Add(add, 0, wxRIGHT, 8);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(lists, 1, wxEXPAND);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(top);
+    SetEscapeId(wxID_CLOSE);
+
+    m_categories->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { FillCommands(); });
+    add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int row = m_commands->GetSelection();
+        if (row != wxNOT_FOUND && m_shown[row] != 0) AddCommandToToolbar(m_toolbar, m_shown[row]);
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); }, wxID_CLOSE);
+    m_categories->SetSelection(0);
+    FillCommands();
+}
+
+void CCustomizeDlg::FillCommands() {
+    m_commands->Clear();
+    m_shown.clear();
+    const int row = m_categories->GetSelection();
+    if (row == wxNOT_FOUND) return;
+    for (const auto& [id, text] : Categories()[row].commands) {
+        m_commands->Append(wxString::FromUTF8(text));
+        m_shown.push_back(id);
+    }
+}
+
+bool CCustomizeDlg::AddCommandToToolbar(wxToolBar* toolbar, int command) {
+    if (!toolbar || toolbar->FindById(wxids::ToWx(command))) return false;
+    for (const auto& category : Categories()) {
+        for (const auto& [id, text] : category.commands) {
+            if (id != command) continue;
+            toolbar->AddTool(wxids::ToWx(id), wxString::FromUTF8(text), ResourceBitmap(0, 32),
+                             wxString::FromUTF8(text));
+            toolbar->Realize();
+            return true;
+        }
+    }
+    return false;
+}
