@@ -1,0 +1,34 @@
+// Sleeps until killed, after writing "ready" to standard output.
+// "sleeper --terminate NAME": once ready, waits for SIGUSR1, then calls
+// TerminateProcessesByName(NAME); exits 3 when that call returns.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/process_list.h"
+
+namespace {
+void Ready() {
+    const char msg[] = "ready\n";
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, msg, sizeof msg - 1);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    signal(SIGPIPE, SIG_IGN);
+    if (argc == 3 && std::strcmp(argv[1], "--terminate") == 0) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGUSR1);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        Ready();
+        int sig = 0;
+        sigwait(&set, &sig);
+        TerminateProcessesByName(argv[2]);
+        return 3;
+    }
+    Ready();
+    for (;;) pause();
+}
