@@ -1,0 +1,272 @@
+#include "platform/profile_store.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+enum class ReadResult { Ok, Missing, Error };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text) {
+    text.clear();
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Error;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n == 0) return ReadResult::Ok;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ReadResult::Error;
+        }
+        text.append(buf, size_t(n));
+    }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates the missing folders of path, each with mode 0700.
+bool MakeFolders(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    for (size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos < folder.size() && folder[pos] != '/') continue;
+        std::string part = folder.substr(0, pos);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Replaces path with text: a temporary file beside it, synced, renamed over it.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".XXXXXX";
+    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));  // mode 0600
+    if (fd.get() < 0) return false;
+    bool ok = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    ok = (::close(fd.release()) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    Fd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return true;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    struct passwd pw, *found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && pw.pw_dir)
+        return pw.pw_dir;
+    return "/";
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool IsBase64(const std::string& s) {
+    if (s.size() % 4 != 0) return false;
+    size_t pad = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '=') {
+            if (i + 2 < s.size()) return false;
+            ++pad;
+        } else if (pad || !(g_ascii_isalnum(c) || c == '+' || c == '/')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CProfileStore::CProfileStore(std::string path) : m_path(std::move(path)) {
+    try {
+        std::string text;
+        if (ReadWholeFile(m_path, text) == ReadResult::Ok) m_doc = IniDocument::Parse(text);
+    } catch (...) {
+        m_doc = IniDocument();
+    }
+}
+
+std::string CProfileStore::DefaultPath() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else
+        base = HomeFolder() + "/.config";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "/Tarsk/Quorvane/1.2/Quorvane.ini";
+}
+
+int CProfileStore::GetProfileInt(const std::string& section, const std::string& key,
+                                 int nDefault) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string* v = m_doc.Find(section, key);
+    if (!v) return nDefault;
+    std::string_view t = TrimSpaces(*v);
+    long long n = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return nDefault;
+    if (n < INT_MIN || n > static_cast<long long>(UINT32_MAX)) return nDefault;
+    return static_cast<int>(static_cast<std::uint32_t>(n));
+}
+
+std::string CProfileStore::GetProfileString(const std::string& section, const std::string& key,
+                                            const std::string& strDefault) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string* v = m_doc.Find(section, key);
+    return v ? *v : strDefault;
+}
+
+bool CProfileStore::GetProfileBinary(const std::string& section, const std::string& key,
+                                     std::vector<std::uint8_t>& out) const {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::string* v = m_doc.Find(section, key);
+        if (!v) return false;
+        text = *v;
+    }
+    if (!IsBase64(text)) return false;
+    if (text.empty()) {
+        out.clear();
+        return true;
+    }
+    gsize len = 0;
+    guchar* bytes = g_base64_decode(text.c_str(), &len);
+    out.assign(bytes, bytes + len);
+    g_free(bytes);
+    return true;
+}
+
+void CProfileStore::WriteProfileInt(const std::string& section, const std::string& key,
+                                    int nValue) {
+    SetValue(section, key, std::to_string(nValue));
+}
+
+void CProfileStore::WriteProfileString(const std::string& section, const std::string& key,
+                                       const std::string& value) {
+    SetValue(section, key, value);
+}
+
+void CProfileStore::WriteProfileBinary(const std::string& section, const std::string& key,
+                                       const std::vector<std::uint8_t>& data) {
+    std::string text;
+    if (!data.empty()) {
+        gchar* enc = g_base64_encode(data.data(), data.size());
+        text = enc;
+        g_free(enc);
+    }
+    SetValue(section, key, std::move(text));
+}
+
+bool CProfileStore::HasSection(const std::string& section) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_doc.HasSection(section);
+}
+
+void CProfileStore::SetValue(const std::string& section, const std::string& key,
+                             std::string stored) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_doc.Set(section, key, stored);
+    for (Pending& p : m_pending) {
+        if (p.section == section && p.key == key) {
+            p.value = std::move(stored);
+            return;
+        }
+    }
+    m_pending.push_back({section, key, std::move(stored)});
+}
+
+bool CProfileStore::Flush() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    try {
+        return FlushLocked();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CProfileStore::FlushLocked() {
+    std::string text;
+    if (m_pending.empty()) {
+        ReadResult r = ReadWholeFile(m_path, text);
+        if (r == ReadResult::Error) return false;
+        m_doc = IniDocument::Parse(text);
+        return true;
+    }
+
+    if (!MakeFolders(FolderOf(m_path))) return false;
+    std::string lockPath = m_path + ".lock";
+    Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lockFd.get() < 0) return false;
+    while (::flock(lockFd.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+
+    // Another copy may have written since we loaded: start from the file as it
+    // is now, and put only our own writes on top.
+    if (ReadWholeFile(m_path, text) == ReadResult::Error) return false;
+    IniDocument merged = IniDocument::Parse(text);
+    for (const Pending& p : m_pending) merged.Set(p.section, p.key, p.value);
+    if (!ReplaceFile(m_path, merged.Serialize())) return false;
+
+    m_doc = std::move(merged);
+    m_pending.clear();
+    return true;
+}
+
+CProfileStore& AppProfile() {
+    static CProfileStore store(CProfileStore::DefaultPath());
+    return store;
+}
