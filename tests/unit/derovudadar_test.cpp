@@ -11,6 +11,7 @@
 
 #include "explorer/info_field.h"
 #include "explorer/thumbnail_image.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "support/temp_dir.h"
 
@@ -138,7 +139,7 @@ protected:
     static std::string Clip(const char* name) { return s_dir->file(name); }
     std::string Thumbs() const { return m_home.file("Quorvane/Thumbnails/"); }
     int Make(const std::string& video) {
-        return RunTool(std::string(getenv("QV_BUILD_DIR")) + "/Derovudadar", {"Quorvane", video},
+        return RunTool(OwnProgramPath(GetProgramFolder(), "Derovudadar"), {"Quorvane", video},
                        nullptr, m_home.path().string());
     }
     std::vector<std::string> ThumbFiles() const {
@@ -220,7 +221,7 @@ TEST_F(Derovudadar, RefusesWhatIsNoLocalMediaAndLeavesNothing) {
 }
 
 TEST_F(Derovudadar, BadCommandLineIsRefused) {
-    const std::string exe = std::string(getenv("QV_BUILD_DIR")) + "/Derovudadar";
+    const std::string exe = OwnProgramPath(GetProgramFolder(), "Derovudadar");
     EXPECT_EQ(RunTool(exe, {"Quorvane"}, nullptr, m_home.path().string()), 1);
     EXPECT_EQ(RunTool(exe, {"../x", Clip("h264.mp4")}, nullptr, m_home.path().string()), 1);
     EXPECT_FALSE(fs::exists(m_home.file("x")));

@@ -4,11 +4,14 @@
 
 #include <thread>
 
+#include "platform/paths.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string Stub() { return std::string(getenv("QV_STUB_DIR")) + "/exit_or_hang"; }
+// The test executables sit in the build folder, the stubs in its test-stubs/.
+std::string Stub() { return GetProgramFolder() + "test-stubs/exit_or_hang"; }
 
 TEST(RunThumbnailer, ExitCodesAndStartFailures) {
     EXPECT_EQ(RunThumbnailer(Stub(), "0", "/v/a.mp4", 10s), 0);
