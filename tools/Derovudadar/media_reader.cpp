@@ -21,7 +21,11 @@ constexpr const char* kDemuxers =
 
 // How far a picked frame may lie before its point, as a share of the length,
 // so a sparse keyframe layout does not put all three frames at one place.
-constexpr double kSlack = 0.04;
+constexpr double kSlack = 0.10;
+// A seek that lands further back than this found no usable index.
+constexpr int64_t kFarBehindUs = 5000000;
+// How many frames are decoded at most while waiting for a keyframe.
+constexpr int kKeyframeHunt = 600;
 // How many frames after the point are tried when they are of one colour.
 constexpr int kBlankTries = 48;
 
@@ -228,17 +232,39 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     const int64_t earliest = target - static_cast<int64_t>(length * kSlack);
 
     const int64_t ts = av_rescale_q(target + m->startUs, AVRational{1, 1000000}, m->st()->time_base);
+    bool seeked = false;
     if (target > 0 && av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_BACKWARD) >= 0) {
         avcodec_flush_buffers(m->dec);
         m->eof = false;
+        seeked = true;
     }
     // Decode from the keyframe up to the point, then take the first picture
     // that is not of one colour.
-    bool have = false;
+    bool have = false, first = true, hunting = false;
     int tries = 0;
     while (m->Decode()) {
         const int64_t t = m->ToUs(m->frame->best_effort_timestamp);
-        if (t >= 0 && t < earliest) continue;
+        if (first && seeked && t >= 0 && target - t > kFarBehindUs) {
+            // No usable index (an AVI without one): the seek fell far back.
+            // Jump to the packet at the point and wait there for a keyframe.
+            first = false;
+            if (av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_ANY) >= 0) {
+                avcodec_flush_buffers(m->dec);
+                m->eof = false;
+                hunting = true;
+                continue;
+            }
+        }
+        if (hunting) {
+            if (!m->frame->key_frame && ++tries < kKeyframeHunt) continue;
+            hunting = false;
+            tries = 0;
+        }
+        // The keyframe the seek landed on will do when it is close enough;
+        // otherwise decode on to the point itself.
+        const bool early = t >= 0 && (first ? t < earliest : t < target);
+        first = false;
+        if (early && !have) continue;
         RgbFrame candidate;
         if (!m->Convert(height, candidate)) continue;
         candidate.timeUs = std::max<int64_t>(t, 0);
