@@ -74,6 +74,26 @@ protected:
         m_cv.notify_all();
     }
 
+    // Runs a job for /v/0 and, while it pauses after its rebuild, queues three
+    // more made by makeRequest(1..3) (before each, select(i) runs); then lets
+    // all of them finish.
+    void QueueBehindFirst(const std::function<std::unique_ptr<DETAILSREQUEST>(int)>& makeRequest,
+                          const std::function<void(int)>& select) {
+        m_hold = true;
+        Select("/v/0");
+        std::thread first([&] { Jobs().Run(Request("/v/0")); });
+        WaitForPauses(1);
+        std::vector<std::thread> queued;
+        for (int i = 1; i <= 3; ++i) {
+            select(i);
+            queued.emplace_back([&, i] { Jobs().Run(makeRequest(i)); });
+            while (Jobs().Pending() < i + 1) std::this_thread::yield();
+        }
+        Release();
+        first.join();
+        for (auto& t : queued) t.join();
+    }
+
     std::mutex m_m;
     std::condition_variable m_cv;
     std::string m_current = "$$$";
@@ -98,19 +118,8 @@ TEST_F(DetailsJobs, SameItemRebuildsOnceUntilTheModeChanges) {
 }
 
 TEST_F(DetailsJobs, QueuedBurstRebuildsOnlyTheLast) {
-    m_hold = true;
-    Select("/v/0");
-    std::thread first([&] { Jobs().Run(Request("/v/0")); });
-    WaitForPauses(1);
-    std::vector<std::thread> queued;
-    for (int i = 1; i <= 3; ++i) {
-        Select("/v/" + std::to_string(i));
-        queued.emplace_back([&, i] { Jobs().Run(Request("/v/" + std::to_string(i), true)); });
-        while (Jobs().Pending() < i + 1) std::this_thread::yield();
-    }
-    Release();
-    first.join();
-    for (auto& t : queued) t.join();
+    QueueBehindFirst([&](int i) { return Request("/v/" + std::to_string(i), true); },
+                     [&](int i) { Select("/v/" + std::to_string(i)); });
     // The first job follows the selection to /v/3 (under its own name); the
     // two queued behind others pass through; the last rebuilds /v/3 under its
     // name.
@@ -120,24 +129,15 @@ TEST_F(DetailsJobs, QueuedBurstRebuildsOnlyTheLast) {
 }
 
 TEST_F(DetailsJobs, QueuedJobsAfterAnIdleFirstRebuildTheNewest) {
-    // The section is held (first job paused) while three requests queue; the
-    // first job does not follow because the selection is restored.
-    m_hold = true;
-    Select("/v/0");
-    std::thread first([&] { Jobs().Run(Request("/v/0")); });
-    WaitForPauses(1);
-    std::vector<std::thread> queued;
-    for (int i = 1; i <= 3; ++i) {
-        queued.emplace_back([&, i] {
+    // Three requests for the same item under other names queue while the
+    // first job waits; the selection stays, so the first job does not follow.
+    QueueBehindFirst(
+        [&](int i) {
             auto r = Request("/v/0");
             r->strName = "item" + std::to_string(i);  // another name: another key
-            Jobs().Run(std::move(r));
-        });
-        while (Jobs().Pending() < i + 1) std::this_thread::yield();
-    }
-    Release();
-    first.join();
-    for (auto& t : queued) t.join();
+            return r;
+        },
+        [](int) {});
     EXPECT_EQ(Rebuilt().size(), 2u);
     EXPECT_EQ(g_strLastDetailsKey, MakeDetailsKey("/v/0", "item3", true));
 }

@@ -109,3 +109,32 @@ TEST(PreviewGeometry, SizeAndOpeningAnimation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JumboIcon, ReductionAveragesInsideAndSamplesTheBorder) {
+    // Work picture: pixel (x, y) has red = x % 256 and green = y % 256, blue
+    // 1 on odd rows only, so each 2 x 2 block averages blue to 0.5 -> 0.
+    RgbImage work{256, 256, std::vector<uint8_t>(256 * 256 * 3)};
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = &work.rgb[(size_t(y) * 256 + x) * 3];
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(y % 2);
+        }
+    EXPECT_EQ(AveragePixelBlock(10, 20, work), (10u << 16) | (20u << 8) | 0u);  // 10.5 -> 10, 20.5 -> 20
+    const RgbImage small = ReduceJumboIcon(work);
+    ASSERT_EQ(small.width, 128);
+    EXPECT_EQ(small.Pixel(5, 7), AveragePixelBlock(10, 14, work));
+    EXPECT_EQ(small.Pixel(0, 7), work.Pixel(0, 14));      // border: the point itself
+    EXPECT_EQ(small.Pixel(127, 127), work.Pixel(254, 254));
+
+    // A jumbo slot holding only a small top-left image is blank.
+    RgbImage icon{128, 128, std::vector<uint8_t>(128 * 128 * 3, 0xEE)};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) icon.rgb[(size_t(y) * 128 + x) * 3] = 0x10;
+    EXPECT_TRUE(IsJumboSlotBlank(icon));
+    icon.rgb[(size_t(100) * 128 + 100) * 3] = 0x10;
+    EXPECT_FALSE(IsJumboSlotBlank(icon));
+}
+
+}  // namespace
