@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include <filesystem>
 
+#include "explorer/details_hooks.h"
 #include "explorer/details_jobs.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/file_properties.h"
@@ -99,6 +101,43 @@ TEST_F(DetailsPane, CorruptVideoSaysSo) {
     EXPECT_TRUE(m_pane->GetControlText(1007).EndsWith(remark)) << m_pane->GetControlText(1007);
     EXPECT_FALSE(m_pane->IsExpandable());
     EXPECT_FALSE(m_pane->IsControlShown(1022));
+}
+
+TEST_F(DetailsPane, FoldersPicturesAndOtherFiles) {
+    auto* list = reinterpret_cast<CShellListCtrl*>(0x1);  // only passed through to the counter
+    SetFolderItemCounter([](CShellListCtrl*) { return 12; });
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage wide(1000, 500);
+    for (int x = 0; x < 1000; ++x) wide.SetRGB(wxRect(x, 0, 1, 500), x % 256, 40, 200 - x % 100);
+    const std::string picture = m_dir.file("wide.png");
+    ASSERT_TRUE(wide.SaveFile(wxString::FromUTF8(picture), wxBITMAP_TYPE_PNG));
+    const std::string folder = m_dir.file("Videos");
+    std::filesystem::create_directory(folder);
+    const std::string text = m_dir.write("notes.txt", "not a picture");
+
+    auto show = [&](const std::string& path, bool listed) {
+        SetCurrentDetailsPath(path);
+        m_pane->RequestDetails(path, "type", "", "", "", path,
+                               listed ? wxBitmap(16, 16) : wxNullBitmap, list);
+        return testsupport::PumpUntil(
+            [&] { return !m_pane->IsBusy() && m_pane->GetFilePath() == path; }, 10s);
+    };
+    ASSERT_TRUE(show(folder, true));
+    EXPECT_EQ(m_pane->GetControlText(1006), "12 items (Videos)");
+    EXPECT_TRUE(m_pane->IsControlShown(1003));
+    EXPECT_FALSE(m_pane->IsControlShown(1011));
+
+    ASSERT_TRUE(show(picture, true));
+    EXPECT_EQ(m_pane->GetPicture().GetWidth(), 128);
+    EXPECT_EQ(m_pane->GetPicture().GetHeight(), 64);
+    EXPECT_TRUE(m_pane->IsControlShown(1011));
+    EXPECT_TRUE(m_pane->IsExpandable());
+
+    ASSERT_TRUE(show(text, true));  // no picture, no message box: the file's icon
+    EXPECT_EQ(m_pane->GetControlText(1006), "notes.txt");
+    EXPECT_FALSE(m_pane->IsExpandable());
+    EXPECT_TRUE(m_pane->IsControlShown(1011));
+    SetFolderItemCounter(nullptr);
 }
 
 }  // namespace

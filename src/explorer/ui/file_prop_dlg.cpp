@@ -106,10 +106,18 @@ wxBitmap ToBitmap(const RgbImage& pixels) {
     return wxBitmap(img);
 }
 
-// The request's icon; dropping it releases the image.
+// The request's icon. Bitmaps are reference-counted without atomics, so the
+// worker never copies or frees one: the bitmap is made and, when the request
+// drops it, freed on the user-interface thread.
 struct BitmapIcon : DetailsIcon {
-    explicit BitmapIcon(const wxBitmap& b) : bitmap(b) {}
-    wxBitmap bitmap;
+    explicit BitmapIcon(const wxBitmap& b) : bitmap(new wxBitmap(b)) {}
+    ~BitmapIcon() override {
+        if (wxTheApp)
+            wxTheApp->CallAfter([b = bitmap] { delete b; });
+        else
+            delete bitmap;
+    }
+    wxBitmap* bitmap;
 };
 
 }  // namespace
@@ -300,7 +308,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
         m_wndIcon->SetBitmap(wxNullBitmap);
         m_hIcon = wxNullBitmap;
     }
-    if (auto* icon = dynamic_cast<BitmapIcon*>(r.hIcon.get())) m_hIcon = icon->bitmap;
+    if (auto* icon = dynamic_cast<BitmapIcon*>(r.hIcon.get())) m_hIcon = *icon->bitmap;
     r.hIcon.reset();
     m_strFilePath = r.strPath;
     ClearDetails();

@@ -1,8 +1,11 @@
 #include "explorer/ui/thumbnail_frame.h"
 
+#include <wx/log.h>
+
 #include <cstring>
 
 wxImage LoadPictureQuietly(const std::string& path) {
+    wxLogNull quiet;  // per thread: also quiet on a worker
     wxImage image;
     image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
     if (!wxFileExists(wxString::FromUTF8(path))) return image;
