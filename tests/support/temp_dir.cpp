@@ -28,6 +28,10 @@ std::string TempDir::write(const std::string& name, const std::string& content) 
     return p.string();
 }
 
+std::string SourceDir() { return QV_TEST_SOURCE_DIR; }
+std::string BuildDir() { return QV_TEST_BUILD_DIR; }
+std::string StubDir() { return BuildDir() + "/test-stubs"; }
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};

@@ -23,6 +23,12 @@ private:
     std::filesystem::path m_path;
 };
 
+// The source tree, the build folder (the program folder) and the folder of the
+// stub programs (build/test-stubs), without a trailing "/".
+std::string SourceDir();
+std::string BuildDir();
+std::string StubDir();
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 

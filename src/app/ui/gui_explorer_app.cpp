@@ -1,11 +1,78 @@
 #include "app/ui/gui_explorer_app.h"
 
-#include <wx/frame.h>
+#include <wx/filedlg.h>
+
+#include "app/browser_feature_control.h"
+#include "app/ui/app_strings.h"
+#include "app/ui/ffmpeg_warning.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/wx_ids.h"
+#include "platform/ffmpeg_check.h"
+#include "platform/library_loader.h"
+#include "platform/modal_skinning.h"
+#include "platform/profile_store.h"
+#include "resources/resource_ids.h"
+
+CGUI_ExplorerApp::CGUI_ExplorerApp()
+    : m_ffmpegLibraries(FfmpegLibraryNames()) {
+    SetAppName("Quorvane");
+    SetAppDisplayName("Quorvane");
+    Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnAppAbout, this, wxids::ToWx(ids::ID_APP_ABOUT));
+    Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileOpen, this, wxids::ToWx(ids::ID_FILE_OPEN));
+    Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileSave, this, wxids::ToWx(ids::ID_FILE_SAVE));
+}
 
 bool CGUI_ExplorerApp::InitInstance() {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Quorvane");
-    frame->Show();
+    AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
+    SetBrowserFeatureControl();
+    if (!AreFfmpegLibrariesPresent(m_ffmpegLibraries, CanLoadLibrary)) {
+        ShowFfmpegMissing();
+        return false;
+    }
+
+    if (argc > 1) m_strStartAddress = argv[1];
+
+    auto* frame = new CMainFrame();
+    if (!frame->OnCreate()) {
+        frame->Destroy();
+        return false;
+    }
+    SetTopWindow(frame);
+    frame->RestoreWindowPosition();
+
+    // The start address joins here once the web-address box can fetch titles.
+    wxString title;
+    title.Trim(true).Trim(false);
+    frame->SetTitle(title.empty() ? AppTitle() : title + " - " + AppTitle());
     return true;
 }
 
 int CGUI_ExplorerApp::ExitInstance() { return 1; }
+
+void CGUI_ExplorerApp::ShowFfmpegMissing() {
+    const wxString title = AppTitle();
+    BeginModalSkinning();
+    CFfmpegWarning dlg(nullptr, FfmpegWarningText1(title), FfmpegWarningText2(title));
+    dlg.ShowModal();
+    EndModalSkinning();
+}
+
+void CGUI_ExplorerApp::OnAppAbout(wxCommandEvent&) {}
+
+void CGUI_ExplorerApp::OnFileOpen(wxCommandEvent&) {
+    wxFileDialog dlg(GetTopWindow(), "Open", wxEmptyString, wxEmptyString, "All Files (*.*)|*",
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    BeginModalSkinning();
+    const bool ok = dlg.ShowModal() == wxID_OK;
+    EndModalSkinning();
+    if (ok) m_document.OnOpenDocument(dlg.GetPath().utf8_string());
+}
+
+void CGUI_ExplorerApp::OnFileSave(wxCommandEvent&) {
+    wxFileDialog dlg(GetTopWindow(), "Save As", wxEmptyString, wxEmptyString, "All Files (*.*)|*",
+                     wxFD_SAVE);
+    BeginModalSkinning();
+    const bool ok = dlg.ShowModal() == wxID_OK;
+    EndModalSkinning();
+    if (ok) m_document.OnSaveDocument(dlg.GetPath().utf8_string());
+}

@@ -1,15 +1,36 @@
 #pragma once
 #include <wx/app.h>
 
-// The application object: runs the start of the program and owns About,
-// File New and File Open.
+#include <string>
+#include <vector>
+
+#include "app/gui_explorer_doc.h"
+
+// The application object: runs the start of the program (the FFmpeg check,
+// the main window, its placement and caption) and owns About, File Open and
+// File Save.
 class CGUI_ExplorerApp : public wxApp {
 public:
+    CGUI_ExplorerApp();
+
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
 
     bool InitInstance();
     int ExitInstance();
+
+    // The FFmpeg libraries the start checks, in order (the build's list).
+    std::vector<std::string> m_ffmpegLibraries;
+    // The web address given on the command line.
+    wxString m_strStartAddress;
+
+private:
+    void ShowFfmpegMissing();
+    void OnAppAbout(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+
+    CGUI_ExplorerDoc m_document;
 };
 
 wxDECLARE_APP(CGUI_ExplorerApp);

@@ -1,0 +1,78 @@
+#pragma once
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+#include "app/startup_worker.h"
+#include "app/window_placement.h"
+
+class wxComboBox;
+class wxSplitterWindow;
+class wxToolBar;
+class CvsLeftView;
+class CDockingPaneHolder;
+class CConversionProperties;
+
+// The main window: a two-column splitter with the explorer panes, the menu
+// bar, the "Standard" toolbar with the web-address box, and two docking
+// panes (conversion settings at the right, file details at the bottom).
+class CMainFrame : public wxFrame {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Builds the window's content; false when a part could not be created
+    // (the program then ends).
+    bool OnCreate();
+
+    void LoadSettings();
+    void SaveSettings();
+    void OnRestoreStartFolders();
+    // Applies the placement stored at the last close, then shows the frame.
+    void RestoreWindowPosition();
+    void FillUrlDropDown();
+    void SetTransparency(int percent);
+
+    // Look (themes, colours, skins).
+    void ApplyTheme(int index);
+    void SetRibbonStyle(int id);
+    void LoadSkinFile(const wxString& path);
+
+    // Splits the client width between the two columns, less half of the
+    // docked conversion pane; the columns keep their widths when the result
+    // is not positive.
+    void LayoutColumns();
+
+    wxSplitterWindow* m_wndSplitter = nullptr;
+    bool m_bSplitterCreated = false;
+    CvsLeftView* m_pLeftView = nullptr;
+    CvsLeftView* m_pRightView = nullptr;
+    wxWindow* m_pInternetView = nullptr;
+    wxComboBox* m_pUrlCombo = nullptr;
+    wxToolBar* m_pToolBar = nullptr;
+    wxAuiManager m_paneManager;
+    CConversionProperties* m_convProperties = nullptr;  // pane 130
+    CDockingPaneHolder* m_fileProperties = nullptr;   // pane 131
+    int m_nUpdateState = 0;
+
+private:
+    bool OnCreateClient();
+    void CachePaneViews();
+    void CreateMenuBar();
+    bool CreateStandardToolBar();
+    void CreateDockingPanes();
+    void ApplyTransparencyAtStart();
+
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnShellNotify(wxCommandEvent& event);
+    void OnPaneChanged(wxAuiManagerEvent& event);
+    void RememberNormalRect();
+    WindowPlacement CurrentPlacement() const;
+
+    wxRect m_normalRect;     // the window's rectangle in the normal state
+    StartupWorker m_startupWorker;
+};
+
+// The one main window, while it exists.
+CMainFrame* GetMainFrame();

@@ -1,0 +1,231 @@
+#include "conversion/ui/batch_convert_dlg.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dataview.h>
+#include <wx/gauge.h>
+#include <wx/notebook.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "conversion/ui/conv_icons.h"
+#include "conversion/ui/conv_prop_dlg.h"
+#include "conversion/ui/conv_ui_services.h"
+#include "conversion/ui/progress_cell_renderer.h"
+
+namespace {
+constexpr int kCollapsedHeight = 230;
+constexpr int kExpandedHeight = 398;
+constexpr int kWidth = 406;
+
+bool PaneSettings(CONVERSIONSETTINGS& s) {
+    if (!g_pConvPropDlg) return false;
+    s = g_pConvPropDlg->GetConversionSettings();
+    return true;
+}
+}  // namespace
+
+CBatchConvert::CBatchConvert(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Conversion in progress...", wxDefaultPosition, wxSize(kWidth, kCollapsedHeight),
+               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
+      m_settings(PaneSettings),
+      m_timer(this) {
+    OnInitDialog();
+}
+
+CBatchConvert::~CBatchConvert() { m_timer.Stop(); }
+
+void CBatchConvert::OnInitDialog() {
+    m_staticTitle = new wxStaticText(this, 1006, "Converting video... please wait", wxPoint(52, 12));
+    wxFont bold = m_staticTitle->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    m_staticTitle->SetFont(bold);
+    new wxStaticBitmap(this, wxID_ANY, ConvIcon(1017, 32), wxPoint(10, 6));
+    m_progress = new wxGauge(this, wxID_ANY, 100, wxPoint(10, 44), wxSize(380, 18));
+    m_fileName = new wxStaticText(this, 1009, "", wxPoint(10, 66), wxSize(380, -1));
+    m_timeLeftLabel = new wxStaticText(this, 1011, "Estimated Time Left:", wxPoint(10, 88));
+    m_timeLeft = new wxStaticText(this, 1014, "", wxPoint(150, 88));
+    m_remainingLabel = new wxStaticText(this, 1012, "Videos Remaining:", wxPoint(10, 108));
+    m_remaining = new wxStaticText(this, 1015, "", wxPoint(150, 108));
+    m_chkCloseOnComplete =
+        new wxCheckBox(this, 1013, "Close this dialog when conversion completes", wxPoint(10, 132));
+    m_moreIcon = new wxStaticBitmap(this, wxID_ANY, ConvIcon(1002, 16), wxPoint(10, 168));
+    m_moreText = new wxStaticText(this, wxID_ANY, "More Information", wxPoint(30, 168));
+    m_btnCancel = new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(315, 165), wxSize(75, 26));
+    m_lessIcon = new wxStaticBitmap(this, wxID_ANY, ConvIcon(1001, 16), wxPoint(10, 340));
+    m_lessText = new wxStaticText(this, wxID_ANY, "Less Information", wxPoint(30, 340));
+    SetEscapeId(wxID_CANCEL);
+
+    m_bCloseOnComplete = conv::ReadMainFrameInt("CloseOnComplete", 0) != 0;
+    m_chkCloseOnComplete->SetValue(m_bCloseOnComplete);
+
+    CreateReports();
+
+    m_btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelButton(); });
+    m_chkCloseOnComplete->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnCloseOnComplete(); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancelButton(); });
+    for (wxWindow* w : {static_cast<wxWindow*>(m_moreIcon), static_cast<wxWindow*>(m_moreText)})
+        w->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ShowDetails(true); });
+    for (wxWindow* w : {static_cast<wxWindow*>(m_lessIcon), static_cast<wxWindow*>(m_lessText)})
+        w->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ShowDetails(false); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); });
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
+        // The list is known only now: the caller sets it after construction.
+        m_conversions.clear();
+        m_reportConversions->DeleteAllItems();
+        for (const std::string& path : conv::SplitPathList(m_strSourceFiles)) {
+            m_conversions.emplace_back(CConvRecord::kIconPending, path, std::string(), 0);
+            ShowRow(m_reportConversions, m_conversions, m_conversions.size() - 1);
+        }
+        m_nRemaining = static_cast<int>(m_conversions.size());
+        m_remaining->SetLabel(wxString::Format("%d", m_nRemaining));
+        ShowDetails(false);
+        m_tab->SetSelection(0);
+        Centre();
+        m_timer.StartOnce(500);
+        e.Skip();
+    });
+}
+
+void CBatchConvert::CreateReports() {
+    m_tab = new wxNotebook(this, 1007, wxPoint(10, 195), wxSize(380, 135));
+    auto make = [this](const char* third) {
+        auto* list = new wxDataViewListCtrl(m_tab, 1008, wxDefaultPosition, wxDefaultSize,
+                                            wxDV_SINGLE | wxDV_ROW_LINES);
+        list->AppendBitmapColumn("", 0, wxDATAVIEW_CELL_INERT, 22);
+        list->AppendTextColumn("Name", wxDATAVIEW_CELL_INERT, 290, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+        auto* column = new wxDataViewColumn(third, new CProgressCellRenderer, 2, 150, wxALIGN_CENTER,
+                                            wxDATAVIEW_COL_RESIZABLE);
+        list->AppendColumn(column, "string");
+        return list;
+    };
+    m_reportConversions = make("Progress");
+    m_reportErrors = make("Result");
+    m_tab->AddPage(m_reportConversions, "Conversions");
+    m_tab->AddPage(m_reportErrors, "Errors");
+}
+
+void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index) {
+    const CConvRecord& r = rows[index];
+    // Images 0 (pending) and 1 (completed) only: an error row shows no icon.
+    wxBitmap icon = r.m_nIcon == 0 ? ConvIcon(169, 16) : r.m_nIcon == 1 ? ConvIcon(168, 16) : wxBitmap(16, 16);
+    wxVector<wxVariant> values;
+    values.push_back(wxVariant(icon));
+    values.push_back(wxVariant(wxString::FromUTF8(r.m_strName)));
+    values.push_back(wxVariant(CProgressCellRenderer::ProgressCellValue(r.m_progress)));
+    if (index < static_cast<size_t>(list->GetItemCount())) {
+        for (unsigned col = 0; col < values.size(); ++col)
+            list->SetValue(values[col], static_cast<unsigned>(index), col);
+    } else {
+        list->AppendItem(values);
+    }
+}
+
+void CBatchConvert::ShowDetails(bool bExpand) {
+    SetSize(kWidth, bExpand ? kExpandedHeight : kCollapsedHeight);
+    m_tab->Show(bExpand);
+    m_moreIcon->Show(!bExpand);
+    m_moreText->Show(!bExpand);
+    m_btnCancel->Move(315, bExpand ? 337 : 165);
+}
+
+bool CBatchConvert::IsExpanded() const { return m_tab->IsShown(); }
+
+void CBatchConvert::SetRowState(const std::string& source, int icon, const std::string& caption, int pos) {
+    if (m_conversions.empty()) return;
+    size_t index = m_conversions.size() - 1;
+    for (size_t i = 0; i < m_conversions.size(); ++i)
+        if (m_conversions[i].m_strSource == source) {
+            index = i;
+            break;
+        }
+    CConvRecord& r = m_conversions[index];
+    r.m_nIcon = icon;
+    r.m_progress.SetCaption(caption);
+    r.m_progress.SetRange(0, 100);
+    r.m_progress.SetPos(pos);
+    ShowRow(m_reportConversions, m_conversions, index);
+}
+
+void CBatchConvert::AddErrorRow(const std::string& source, const std::string& error, int status) {
+    m_errors.emplace_back(CConvRecord::kIconError, source, error, status);
+    ShowRow(m_reportErrors, m_errors, m_errors.size() - 1);
+}
+
+void CBatchConvert::ShowAttemptProgress(const std::string& caption, int percent, const std::string& timeLeft,
+                                        const std::string& fileName) {
+    SetTitle(wxString::FromUTF8(caption));
+    m_progress->SetValue(std::clamp(percent, 0, 100));
+    m_timeLeft->SetLabel(wxString::FromUTF8(timeLeft));
+    m_fileName->SetLabel(wxString::FromUTF8(fileName));
+}
+
+void CBatchConvert::PumpEvents() {
+    if (wxTheApp) wxTheApp->Yield(true);
+}
+
+void CBatchConvert::OnTimer() {
+    CONVERSIONSETTINGS settings;
+    if (!m_settings || !m_settings(settings) || !m_convert) return;
+
+    conv::CBatchRunner runner(
+        [&](const conv::ConvAttempt& attempt) {
+            m_bRunning = true;
+            const int r = m_convert(attempt, settings, *this);
+            m_bRunning = false;
+            return r;
+        },
+        [&](const std::string& name) { return m_targetName ? m_targetName(settings.nFormat, name) : name; });
+    m_runner = &runner;
+    m_bInBatch = true;
+    m_bCancel = false;
+    std::vector<std::string> sources;
+    for (const CConvRecord& r : m_conversions) sources.push_back(r.m_strSource);
+    const conv::BatchResult result = runner.Run(sources, m_strOutputFolder, [this](int remaining) {
+        m_nRemaining = remaining;
+        m_remaining->SetLabel(wxString::Format("%d", remaining));
+    });
+    m_runner = nullptr;
+    m_bInBatch = false;
+    m_bDone = true;
+
+    if (m_bCancel || result.cancelled) {
+        EndNow();
+        return;
+    }
+    m_timeLeft->Hide();
+    m_timeLeftLabel->Hide();
+    m_fileName->Hide();
+    m_progress->Hide();
+    SetTitle(conv::kTextComplete);
+    m_staticTitle->SetLabel(conv::kTextHeadlineComplete);
+    m_remainingLabel->SetLabel(conv::kTextConvertedLabel);
+    m_remaining->SetLabel(wxString::Format("%d", result.converted));
+    m_btnCancel->SetLabel(conv::kTextClose);
+    if (m_chkCloseOnComplete->GetValue()) EndNow();
+}
+
+void CBatchConvert::EndNow() {
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
+}
+
+void CBatchConvert::OnCloseOnComplete() {
+    m_bCloseOnComplete = m_chkCloseOnComplete->GetValue();
+    conv::WriteMainFrameInt("CloseOnComplete", m_bCloseOnComplete ? 1 : 0);
+}
+
+void CBatchConvert::OnCancelButton() {
+    if (m_bInBatch) {
+        // The dialog ends once the current attempt has stopped (OnTimer).
+        if (m_bRunning && m_stopConversion) m_stopConversion();
+        m_bCancel = true;
+        if (m_runner) m_runner->Cancel();
+        return;
+    }
+    m_timer.Stop();
+    EndNow();
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <wx/panel.h>
+
+#include <array>
+
+#include "conversion/conv_settings_model.h"
+#include "conversion/conversion_settings.h"
+#include "conversion/format_rows.h"
+
+class CFormatCombo;
+class wxPropertyGrid;
+class wxPGProperty;
+class wxPropertyGridEvent;
+class wxBitmapButton;
+class wxChoice;
+
+// The content of the "Video Conversion Settings" pane: the format box, the
+// grid with the five values, and the profile controls.
+class CConvPropDlg : public wxPanel {
+public:
+    explicit CConvPropDlg(wxWindow* parent);
+    ~CConvPropDlg() override;
+
+    // The current values for the batch.
+    void GetConversionSettings(std::string& strSize, std::string& strFrameRate, std::string& strAudioSampleRate,
+                               std::string& strAudioBitrate, std::string& strVideoBitrate, int& nFormat) const;
+    CONVERSIONSETTINGS GetConversionSettings() const { return m_model.GetConversionSettings(); }
+
+    // Chooses a row of the format box as the user would (runs OnFormatSelChange).
+    void SelectFormatRow(int row);
+
+    void FillProfileList();
+    void SaveProfile(const std::string& name);
+    void LoadProfile(const std::string& name);
+
+    const conv::CConvSettingsModel& Model() const { return m_model; }
+    CFormatCombo* FormatBox() const { return m_format; }
+    wxPropertyGrid* Grid() const { return m_grid; }
+    wxPGProperty* ItemProperty(conv::ConvItem item) const { return m_props[static_cast<int>(item)]; }
+    wxChoice* ProfileBox() const { return m_profiles; }
+
+    void OnFormatSelChange();
+    void OnProfileSelChange();
+    void OnSaveSettings();
+    void OnDeleteProfile();
+
+private:
+    void OnInitDialog();
+    void OnPropertyGridChanged(wxPropertyGridEvent& event);
+    void OnCustomSize();
+    void OnCustomBitrate();
+    void ShowModel();  // the model's lists, values and read-only flags into the grid
+    void OnSize();
+    std::string ProfilesFolder() const;
+
+    conv::CConvSettingsModel m_model;
+    CFormatCombo* m_format = nullptr;
+    wxPropertyGrid* m_grid = nullptr;
+    std::array<wxPGProperty*, conv::kConvItemCount> m_props{};
+    wxBitmapButton* m_save = nullptr;
+    wxBitmapButton* m_delete = nullptr;
+    wxChoice* m_profiles = nullptr;
+    int m_nConvFormatSelected = conv::kDefaultFormatRow;
+};
+
+// The pane's dialog once it exists.
+extern CConvPropDlg* g_pConvPropDlg;

@@ -1,0 +1,86 @@
+#include "explorer/shell_file_rules.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <strings.h>
+
+namespace {
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0;
+}
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+RenameOutcome MoveNoReplace(const std::string& from, const std::string& to) {
+    if (from == to) return {RenameResult::Unchanged, 0};
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {RenameResult::Done, 0};
+    int err = errno;
+    if (err == EEXIST) {
+        // Only a letter-case change on a case-insensitive file system finds itself.
+        if (strcasecmp(from.c_str(), to.c_str()) == 0 && SameFile(from, to)) {
+            if (rename(from.c_str(), to.c_str()) == 0) return {RenameResult::Done, 0};
+            return {RenameResult::Failed, errno};
+        }
+        return {RenameResult::TargetExists, EEXIST};
+    }
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        // File systems without the flag: a hard link cannot replace anything.
+        if (link(from.c_str(), to.c_str()) == 0) {
+            unlink(from.c_str());
+            return {RenameResult::Done, 0};
+        }
+        err = errno;
+        if (err == EEXIST) return {RenameResult::TargetExists, EEXIST};
+        if (err == EPERM && !Exists(to)) {
+            // Folders cannot be linked; the check leaves only a short window.
+            if (rename(from.c_str(), to.c_str()) == 0) return {RenameResult::Done, 0};
+            err = errno;
+        }
+    }
+    return {RenameResult::Failed, err};
+}
+
+RenameOutcome RenameShellItem(const std::string& path, const std::string& newName) {
+    if (newName.empty()) return {RenameResult::Failed, EINVAL};
+    if (newName == LastPathComponent(path)) return {RenameResult::Unchanged, 0};
+    return MoveNoReplace(path, GetFolderFromPath(path) + "/" + newName);
+}
+
+std::string NextNewFolderName(const std::string& folder) {
+    std::string base = folder;
+    if (base.empty() || base.back() != '/') base += '/';
+    std::string name = "New folder";
+    for (int n = 2; Exists(base + name); ++n) name = "New folder (" + std::to_string(n) + ")";
+    return name;
+}
+
+std::string GetFolderFromPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || path == "/") return {};
+    return path.substr(0, slash);
+}
+
+std::string LastPathComponent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPlayableFile(const std::string& path) {
+    static const char* const kExt[] = {".3gp", ".3gpp", ".avi", ".mp4",  ".m4v", ".mpg",
+                                       ".wmv", ".mp3",  ".mov", ".webm", ".flv"};
+    const std::string name = LastPathComponent(path);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    for (const char* e : kExt)
+        if (strcasecmp(name.c_str() + dot, e) == 0) return true;
+    return false;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The rules behind a pane's file list, without the window: the columns, the
+// rows of the shown folder, their filter, their order, their texts, and the
+// folder watcher that reports changes of the shown folder.
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "explorer/dir_watcher.h"
+#include "explorer/shell_namespace.h"
+#include "explorer/shell_pidl.h"
+
+// Codes of the shell-notification message.
+namespace shellnotify {
+inline constexpr int FOLDER_SHOWN = 0;
+inline constexpr int SHOW_FOLDER = 2;
+inline constexpr int OPEN_ROW = 3;
+inline constexpr int EXECUTE_ROW = 4;
+inline constexpr int INTERNET_CHOSEN = 5;
+inline constexpr int SHOW_FOLDER_2 = 6;
+inline constexpr int FILE_CHANGED = 7;
+inline constexpr int FOLDER_CHANGED = 8;
+}  // namespace shellnotify
+
+struct ShellRow {
+    ShellItem item;          // relative to the shown folder
+    uint32_t attributes = 0; // for the list's attribute mask
+    bool found = false;      // the file could be examined
+    uint64_t size = 0;
+    std::time_t modified = 0;
+
+    bool IsFolder() const { return attributes & sfgao::FOLDER; }
+};
+
+struct ShellColumn {
+    int stringId;
+    const char* caption;
+    enum Align { Left, Right } align;
+    int width;
+};
+
+class CXTPShellListBase : public CXTPShellPidl {
+public:
+    static constexpr uint32_t kAttributeMask = 0x364FE000;
+    static constexpr int kFirstColumnWidth = 200;
+
+    CXTPShellListBase();
+    ~CXTPShellListBase() override;
+
+    // Name, Size, Type, Modified.
+    static const std::array<ShellColumn, 4>& Columns();
+
+    void SetContextMenu(bool on) { m_bContextMenu = on; }
+    bool HasContextMenu() const { return m_bContextMenu; }
+    void SetEnumFlags(unsigned flags) { m_uFlags = flags; }
+    unsigned GetEnumFlags() const { return m_uFlags; }
+
+    void SetFileFilter(const std::string& filter) { m_strFilter = filter; }
+    const std::string& GetFileFilter() const { return m_strFilter; }
+    // True hides the item: see the rule in the .cpp.
+    virtual bool IsFilteredOut(const std::string& parsingName, uint32_t attributes) const;
+
+    // Shows a folder: fills, sorts and moves the watcher there. False, with
+    // no rows, when the folder cannot be read.
+    bool PopulateFolder(const IdList& folder);
+    const IdList& GetShownFolder() const { return m_folder; }
+    const std::vector<ShellRow>& Rows() const { return m_rows; }
+    std::vector<ShellRow>& MutableRows() { return m_rows; }
+
+    // Sort by a column (0 Name, 1 Size, 2 Type, 3 Modified); folders first
+    // when ascending, everything reversed when descending.
+    void SortByColumn(int column, bool ascending);
+    int GetSortColumn() const { return m_nSortColumn; }
+    bool IsSortAscending() const { return m_bSortAscending; }
+    // <0, 0, >0 as the shell's comparison of two rows by a column.
+    int CompareRows(const ShellRow& a, const ShellRow& b, int column) const;
+
+    // The path of a row; none for a bad index or an item without a path.
+    std::optional<std::string> GetItemPath(int index) const;
+    std::optional<std::string> GetFolderPath() const;
+    IdList AbsoluteIdList(int index) const;
+
+    // Cell texts.
+    std::string SizeText(const ShellRow& row) const;
+    std::string ModifiedText(const ShellRow& row) const;
+    std::string TypeText(const ShellRow& row) const;
+    std::string NameText(const ShellRow& row) const;
+
+    // Executes a file row (not a folder): hands its path to the opener.
+    bool ExecuteItem(const ShellRow& row) const;
+
+    // The handling of the shell notification codes that need no window.
+    // Returns the code to send to the owner (0 or 5) after showing a folder,
+    // or -1.
+    int OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row);
+
+    CXTPDirWatcher* GetWatcher() const { return m_pWatcher.get(); }
+
+protected:
+    // Runs on the watcher's thread: hand the code to the user-interface
+    // thread. Default: nothing.
+    virtual void PostWatcherReport(int /*code*/) {}
+    // The rows were replaced (population, sort).
+    virtual void OnRowsChanged() {}
+    void StopWatcher();
+
+private:
+    bool FillFromFolder(const IdList& folder);
+
+    int m_nFirstColumnWidth = kFirstColumnWidth;
+    unsigned m_uFlags = shcontf::FOLDERS | shcontf::NONFOLDERS;
+    bool m_bContextMenu = true;
+    std::string m_strFilter;
+    std::unique_ptr<CXTPDirWatcher> m_pWatcher;
+    IdList m_folder;
+    bool m_bHaveFolder = false;
+    std::vector<ShellRow> m_rows;
+    int m_nSortColumn = -1;
+    bool m_bSortAscending = true;
+    mutable std::unordered_map<std::string, std::string> m_typeCache;
+};

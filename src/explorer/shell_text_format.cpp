@@ -1,0 +1,142 @@
+#include "explorer/shell_text_format.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string Printf(const char* fmt, int v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+// Length of the run of equal characters at i.
+size_t RunLength(const std::string& s, size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && s[i + n] == s[i]) ++n;
+    return n;
+}
+
+std::string Strftime(const char* fmt, const std::tm& t) {
+    char buf[128];
+    const size_t n = std::strftime(buf, sizeof buf, fmt, &t);
+    return std::string(buf, n);
+}
+
+void EraseAll(std::string& s, const std::string& what) {
+    for (size_t p; (p = s.find(what)) != std::string::npos;) s.erase(p, what.size());
+}
+
+}  // namespace
+
+std::string FormatNumber(int64_t value, const LocaleData& locale) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(value);
+    if (negative) digits.erase(0, 1);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += locale.thousandsSeparator;
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string FormatSizeText(uint64_t bytes, const LocaleData& locale) {
+    return FormatNumber(static_cast<int64_t>((bytes + 1024) / 1024), locale) + " KB";
+}
+
+std::string FormatLongDate(const std::tm& t, const LocaleData& locale) {
+    const std::string& p = locale.longDate;
+    std::string out;
+    for (size_t i = 0; i < p.size();) {
+        const char c = p[i];
+        const size_t n = RunLength(p, i);
+        i += (c == 'M' || c == 'd' || c == 'y') ? n : 1;
+        if (c == 'M') {
+            if (n == 1) out += Printf("%d", t.tm_mon + 1);
+            else if (n == 2) out += Printf("%02d", t.tm_mon + 1);
+            else if (n == 3) out += locale.abbrevMonthNames[t.tm_mon];
+            else if (n == 4) out += locale.monthNames[t.tm_mon];
+        } else if (c == 'd') {
+            if (n == 1) out += Printf("%d", t.tm_mday);
+            else if (n == 2) out += Printf("%02d", t.tm_mday);
+            else if (n == 3) out += locale.abbrevDayNames[t.tm_wday];
+            else if (n == 4) out += locale.dayNames[t.tm_wday];
+        } else if (c == 'y') {
+            const int year = t.tm_year + 1900;
+            if (n == 1) out += Printf("%d", year % 10);
+            else if (n == 2) out += Printf("%02d", year % 100);
+            else if (n == 4) out += Printf("%d", year);
+        } else {
+            out += c;
+        }
+    }
+    return out.empty() ? Strftime("%x", t) : out;
+}
+
+std::string FormatTime(const std::tm& t, const LocaleData& locale) {
+    std::string p = locale.timeFormat;
+    EraseAll(p, ":ss");
+    EraseAll(p, ":SS");
+    std::string out;
+    for (size_t i = 0; i < p.size();) {
+        const char c = p[i];
+        const size_t n = RunLength(p, i);
+        const bool field = c == 'H' || c == 'h' || c == 'm' || c == 's' || c == 't';
+        i += field ? n : 1;
+        const char* fmt = n == 1 ? "%d" : "%02d";
+        if (c == 'H' && n <= 2) out += Printf(fmt, t.tm_hour);
+        else if (c == 'h' && n <= 2) out += Printf(fmt, t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12);
+        else if (c == 'm' && n <= 2) out += Printf(fmt, t.tm_min);
+        else if (c == 's' && n <= 2) out += Printf(fmt, t.tm_sec);
+        else if (c == 't' && n <= 2) {
+            const std::string& marker = t.tm_hour > 11 ? locale.pm : locale.am;
+            out += n == 1 ? marker.substr(0, 1) : marker;
+        } else if (!field) {
+            out += c;
+        }
+    }
+    return out.empty() ? Strftime("%X", t) : out;
+}
+
+std::string FormatModified(std::time_t when, const LocaleData& locale) {
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    const int year = local.tm_year + 1900;
+    if (year < 1970 || year > 2038) return {};
+    return FormatLongDate(local, locale) + " " + FormatTime(local, locale);
+}
+
+const LocaleData& LocaleData::User() {
+    static const LocaleData data = [] {
+        LocaleData d;
+        locale_t loc = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+        if (!loc) return d;
+        for (int i = 0; i < 12; ++i) {
+            d.monthNames[i] = nl_langinfo_l(MON_1 + i, loc);
+            d.abbrevMonthNames[i] = nl_langinfo_l(ABMON_1 + i, loc);
+        }
+        for (int i = 0; i < 7; ++i) {
+            d.dayNames[i] = nl_langinfo_l(DAY_1 + i, loc);
+            d.abbrevDayNames[i] = nl_langinfo_l(ABDAY_1 + i, loc);
+        }
+        d.am = nl_langinfo_l(AM_STR, loc);
+        d.pm = nl_langinfo_l(PM_STR, loc);
+        d.thousandsSeparator = nl_langinfo_l(THOUSEP, loc);
+        if (d.thousandsSeparator.empty()) d.thousandsSeparator = ",";
+        // The C library keeps strftime formats; take the field order from them.
+        const std::string dateFmt = nl_langinfo_l(D_FMT, loc);
+        const std::string timeFmt = nl_langinfo_l(T_FMT, loc);
+        d.longDate = dateFmt.rfind("%m", 0) == 0 ? "dddd, MMMM d, yyyy" : "dddd, d MMMM yyyy";
+        d.timeFormat = (timeFmt.find("%I") != std::string::npos || timeFmt.find("%r") != std::string::npos) &&
+                               !d.am.empty()
+                           ? "h:mm:ss tt"
+                           : "HH:mm:ss";
+        freelocale(loc);
+        return d;
+    }();
+    return data;
+}

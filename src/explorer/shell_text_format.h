@@ -1,0 +1,39 @@
+#pragma once
+// Texts of the file list's Size and Modified columns, by the user's locale.
+// The locale's data is passed in, so the rules can be checked with any locale.
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+struct LocaleData {
+    std::string longDate = "dddd, MMMM d, yyyy";  // fields M, d, y as the shell writes them
+    std::string timeFormat = "h:mm:ss tt";         // fields H, h, m, s, t
+    std::array<std::string, 12> monthNames{"January", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+    std::array<std::string, 12> abbrevMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // Sunday first.
+    std::array<std::string, 7> dayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    std::array<std::string, 7> abbrevDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::string am = "AM";
+    std::string pm = "PM";
+    std::string thousandsSeparator = ",";
+
+    // The user's locale as the C library knows it (LC_TIME, LC_NUMERIC).
+    static const LocaleData& User();
+};
+
+// A whole number with the locale's thousands separator, in groups of three.
+std::string FormatNumber(int64_t value, const LocaleData& locale);
+// "%s KB" of (bytes + 1024) / 1024.
+std::string FormatSizeText(uint64_t bytes, const LocaleData& locale);
+// The long date of a local time by the locale's pattern; strftime "%x" when
+// the pattern gives nothing.
+std::string FormatLongDate(const std::tm& local, const LocaleData& locale);
+// The time by the locale's time format without its seconds; strftime "%X"
+// when the pattern gives nothing.
+std::string FormatTime(const std::tm& local, const LocaleData& locale);
+// The Modified text of a file time: long date and time joined by a blank, or
+// empty when the local year lies outside 1970 to 2038.
+std::string FormatModified(std::time_t when, const LocaleData& locale);

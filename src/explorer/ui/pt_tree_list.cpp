@@ -1,0 +1,298 @@
+#include "explorer/ui/pt_tree_list.h"
+
+#include "app/shared_state.h"
+
+#include <wx/artprov.h>
+#include <wx/imaglist.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <sstream>
+#include <strings.h>
+
+#include "explorer/current_path.h"
+#include "explorer/select_path.h"
+#include "explorer/shell_list_base.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/shell_notify.h"
+
+struct CPT_TreeList::ItemData : wxTreeItemData {
+    explicit ItemData(IdList l) : list(std::move(l)) {}
+    IdList list;
+    bool filled = false;
+};
+
+namespace {
+constexpr uint32_t kTreeMask = 0xA60FE000;
+}
+
+CPT_TreeList::CPT_TreeList(wxWindow* parent, wxWindowID id)
+    : wxTreeCtrl(parent, id, wxPoint(0, 0), wxSize(100, 100),
+                 wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT | wxBORDER_SIMPLE),
+      m_timer(this) {
+    Hide();
+    auto* images = new wxImageList(16, 16, true, 2);
+    images->Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
+    images->Add(wxArtProvider::GetBitmap(wxART_FOLDER_OPEN, wxART_LIST, wxSize(16, 16)));
+    AssignImageList(images);
+    Bind(wxEVT_TREE_ITEM_EXPANDING, &CPT_TreeList::OnExpanding, this);
+    Bind(wxEVT_TREE_SEL_CHANGED, &CPT_TreeList::OnSelChanged, this);
+    Bind(wxEVT_MOTION, &CPT_TreeList::OnMotion, this);
+    Bind(wxEVT_TIMER, &CPT_TreeList::OnTimer, this);
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { HidePopup(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        HidePopup();
+        e.Skip();
+    });
+    PopulateTree();
+}
+
+CPT_TreeList::ItemData* CPT_TreeList::DataOf(const wxTreeItemId& item) const {
+    return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
+}
+
+void CPT_TreeList::AssociateList(CShellListCtrl* list) {
+    m_pList = list;
+    if (const IdList* sel = GetSelectedIdList(); sel && m_pList) m_pList->ShowFolder(*sel);
+}
+
+wxTreeItemId CPT_TreeList::AddFolder(const wxTreeItemId& parent, const IdList& list) {
+    const ShellNamespace& ns = ShellNamespace::Get();
+    const wxTreeItemId item = AppendItem(parent, wxString::FromUTF8(ns.DisplayName(list)), 0, 1, new ItemData(list));
+    if (ns.Attributes(list, kTreeMask) & sfgao::HASSUBFOLDER) SetItemHasChildren(item, true);
+    return item;
+}
+
+void CPT_TreeList::FillChildren(const wxTreeItemId& item) {
+    ItemData* data = DataOf(item);
+    if (!data || data->filled) return;
+    data->filled = true;
+    wxBusyCursor busy;
+    const ShellNamespace& ns = ShellNamespace::Get();
+    auto children = ns.Enumerate(data->list, shcontf::FOLDERS);
+    // Folders by name; the Desktop and Computer keep their own order.
+    if (!data->list.empty() && !(data->list.size() == 1 && data->list[0].kind == ShellItem::Kind::Computer))
+        std::sort(children.begin(), children.end(), [](const ShellItem& a, const ShellItem& b) {
+            const int c = strcasecmp(a.name.c_str(), b.name.c_str());
+            return c != 0 ? c < 0 : a.name < b.name;
+        });
+    const IdList parent = data->list;  // AppendItem may not move data, but stay safe
+    for (const ShellItem& child : children) {
+        if (child.kind == ShellItem::Kind::Internet) {
+            AppendItem(item, "Internet", 0, 1, new ItemData(Join(parent, child)));
+            continue;
+        }
+        AddFolder(item, Join(parent, child));
+    }
+    if (!children.size()) SetItemHasChildren(item, false);
+}
+
+void CPT_TreeList::PopulateTree() {
+    Freeze();
+    DeleteAllItems();
+    const wxTreeItemId root = AddRoot("Desktop", 0, 1, new ItemData({}));
+    FillChildren(root);
+    Expand(root);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = GetFirstChild(root, cookie);
+    if (first.IsOk()) SelectItem(first);
+    Thaw();
+}
+
+void CPT_TreeList::OnExpanding(wxTreeEvent& e) { FillChildren(e.GetItem()); }
+
+wxTreeItemId CPT_TreeList::FindChild(const wxTreeItemId& parent, const IdList& list) {
+    FillChildren(parent);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = GetFirstChild(parent, cookie); c.IsOk(); c = GetNextChild(parent, cookie))
+        if (ItemData* d = DataOf(c); d && d->list == list) return c;
+    return {};
+}
+
+const IdList* CPT_TreeList::GetSelectedIdList() const {
+    ItemData* d = DataOf(GetSelection());
+    return d ? &d->list : nullptr;
+}
+
+std::string CPT_TreeList::GetSelectedFolderPath() const {
+    const IdList* l = GetSelectedIdList();
+    if (!l) return {};
+    auto p = ShellNamespace::Get().PathOf(*l);
+    return p ? *p : std::string();
+}
+
+void CPT_TreeList::OnSelChanged(wxTreeEvent& e) {
+    if (g_bSuppressDetails) return;
+    const wxTreeItemId item = e.GetItem();
+    ItemData* d = DataOf(item);
+    if (!d) return;
+    const std::string path = GetSelectedFolderPath();
+    if (!path.empty()) SetCurrentPath(path);
+    FillChildren(item);
+    if (m_bTunnelling) return;
+    const IdList list = d->list;
+    SyncAddressCombo(item, path);
+    if (m_pList) m_pList->ShowFolder(list);
+    else SendShellNotify(GetParent(), shellnotify::SHOW_FOLDER);
+    // Expand the new item and collapse its expanded siblings.
+    const wxTreeItemId parent = GetItemParent(item);
+    if (parent.IsOk()) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = GetFirstChild(parent, cookie); c.IsOk(); c = GetNextChild(parent, cookie))
+            if (c != item && IsExpanded(c)) Collapse(c);
+    }
+    if (ItemHasChildren(item)) Expand(item);
+}
+
+void CPT_TreeList::SyncAddressCombo(const wxTreeItemId& item, const std::string& path) {
+    if (!m_pCombo || !item.IsOk() || m_bTunnelling) return;
+    // The entry keeps the path (or the special folder's name), never the tree
+    // item, which a refresh may delete.
+    const wxString text = path.empty() ? GetItemText(item) : wxString::FromUTF8(path);
+    for (unsigned i = 0; i < m_pCombo->GetCount(); ++i)
+        if (m_pCombo->GetString(i) == text) {
+            m_pCombo->SetSelection(static_cast<int>(i));
+            return;
+        }
+    m_pCombo->Insert(text, 0);
+    m_pCombo->SetSelection(0);
+}
+
+bool CPT_TreeList::SelectPath(const std::string& path) {
+    if (path.empty()) return false;
+    const ShellNamespace& ns = ShellNamespace::Get();
+    bool result = false;
+    m_bTunnelling = true;
+    Freeze();
+    const wxTreeItemId root = GetRootItem();
+    if (auto list = ResolveSelectPath(ns, path)) {
+        wxTreeItemId cur = root;
+        IdList sofar;
+        bool all = true;
+        for (const ShellItem& item : *list) {
+            sofar.push_back(item);
+            const wxTreeItemId child = FindChild(cur, sofar);
+            if (!child.IsOk()) {
+                all = false;
+                break;
+            }
+            cur = child;
+        }
+        if (all && cur.IsOk()) {
+            SelectItem(cur);
+            FillChildren(cur);
+            result = true;
+        }
+    }
+    if (!result) {
+        // A path of item texts, walked as far as it matches.
+        std::istringstream parts(path);
+        std::string token;
+        wxTreeItemId cur = root;
+        bool first = true;
+        while (std::getline(parts, token, '/')) {
+            if (token.empty()) continue;
+            if (first && strcasecmp(token.c_str(), "Desktop") == 0) {
+                first = false;
+                continue;
+            }
+            first = false;
+            FillChildren(cur);
+            wxTreeItemIdValue cookie;
+            wxTreeItemId match;
+            for (wxTreeItemId c = GetFirstChild(cur, cookie); c.IsOk(); c = GetNextChild(cur, cookie))
+                if (GetItemText(c).utf8_string().size() == token.size() &&
+                    strcasecmp(GetItemText(c).utf8_string().c_str(), token.c_str()) == 0) {
+                    match = c;
+                    break;
+                }
+            if (!match.IsOk()) break;
+            SelectItem(match);
+            cur = match;
+        }
+    }
+    Thaw();
+    m_bTunnelling = false;
+    const wxTreeItemId sel = GetSelection();
+    if (sel.IsOk()) {
+        const std::string selPath = GetSelectedFolderPath();
+        SyncAddressCombo(sel, selPath);
+        if (m_pList)
+            if (const IdList* l = GetSelectedIdList()) m_pList->ShowFolder(*l);
+    }
+    return result;
+}
+
+bool CPT_TreeList::OpenChildFolder(const IdList& child) {
+    const wxTreeItemId sel = GetSelection();
+    if (!sel.IsOk()) return false;
+    const wxTreeItemId c = FindChild(sel, child);
+    if (!c.IsOk()) return false;
+    EnsureVisible(c);
+    SelectItem(c);
+    return true;
+}
+
+void CPT_TreeList::RefreshSelectedChildren() {
+    const wxTreeItemId sel = GetSelection();
+    ItemData* d = DataOf(sel);
+    if (!d) return;
+    const bool expanded = IsExpanded(sel);
+    Freeze();
+    DeleteChildren(sel);
+    d->filled = false;
+    SetItemHasChildren(sel, true);
+    FillChildren(sel);
+    if (expanded) Expand(sel);
+    Thaw();
+}
+
+void CPT_TreeList::GoUpOneLevel() {
+    const wxTreeItemId sel = GetSelection();
+    if (sel.IsOk() && sel != GetRootItem()) {
+        const wxTreeItemId parent = GetItemParent(sel);
+        if (parent.IsOk()) SelectItem(parent);
+    }
+    SetFocus();
+}
+
+void CPT_TreeList::TogglePopup(wxWindow* pane, wxWindow* pathBox) {
+    if (IsShown()) {
+        HidePopup();
+        return;
+    }
+    wxWindow* frame = wxGetTopLevelParent(pane);
+    if (GetParent() != frame) Reparent(frame);
+    const wxPoint at = frame->ScreenToClient(pathBox->GetScreenPosition()) + wxPoint(0, pathBox->GetSize().y);
+    const wxSize paneSize = pane->GetSize();
+    SetSize(at.x, at.y, paneSize.x - 25, paneSize.y * 5 / 6);
+    Show();
+    Raise();
+    SetFocus();
+    m_timer.Start(5000);
+}
+
+void CPT_TreeList::HidePopup() {
+    m_timer.Stop();
+    if (IsShown()) Hide();
+}
+
+bool CPT_TreeList::CursorOutside() const {
+    wxRect r = GetScreenRect();
+    r.y -= 20;
+    r.height += 20;
+    return !r.Contains(wxGetMousePosition());
+}
+
+void CPT_TreeList::OnMotion(wxMouseEvent& e) {
+    if (IsShown() && CursorOutside()) {
+        if (HasCapture()) ReleaseMouse();
+        HidePopup();
+    }
+    e.Skip();
+}
+
+void CPT_TreeList::OnTimer(wxTimerEvent&) {
+    if (CursorOutside()) HidePopup();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The folder tree of an explorer pane: Desktop and its folders, filled when
+// an item is first expanded or selected. Its selection is the folder that the
+// pane's list shows; it also drops down under the path box as a popup.
+#include <wx/combobox.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <string>
+
+#include "explorer/shell_namespace.h"
+
+class CShellListCtrl;
+
+class CPT_TreeList : public wxTreeCtrl {
+public:
+    CPT_TreeList(wxWindow* parent, wxWindowID id = 103);
+
+    void AssociateList(CShellListCtrl* list);
+    void AssociateCombo(wxComboBox* combo) { m_pCombo = combo; }
+
+    // Rebuilds from the Desktop and selects its first child.
+    void PopulateTree();
+    // Selects the folder of a path or of a special folder's name: true when
+    // its items were walked to the end. Else a path of item texts is walked
+    // as far as it matches (false).
+    bool SelectPath(const std::string& path);
+    // Selects the child folder of the selected item with this list; false
+    // when there is none.
+    bool OpenChildFolder(const IdList& child);
+    // The path of the selected item; empty for a virtual folder.
+    std::string GetSelectedFolderPath() const;
+    const IdList* GetSelectedIdList() const;
+    // Refills the children of the selected item.
+    void RefreshSelectedChildren();
+    // Goes to the parent of the selected item, unless it is the top item.
+    void GoUpOneLevel();
+
+    // The drop-down under the path box of a pane.
+    void TogglePopup(wxWindow* pane, wxWindow* pathBox);
+    void HidePopup();
+    bool IsPopupShown() const { return IsShown(); }
+
+private:
+    struct ItemData;
+    ItemData* DataOf(const wxTreeItemId& item) const;
+    wxTreeItemId AddFolder(const wxTreeItemId& parent, const IdList& list);
+    void FillChildren(const wxTreeItemId& item);
+    wxTreeItemId FindChild(const wxTreeItemId& parent, const IdList& list);
+    void SyncAddressCombo(const wxTreeItemId& item, const std::string& path);
+    void OnExpanding(wxTreeEvent& e);
+    void OnSelChanged(wxTreeEvent& e);
+    void OnMotion(wxMouseEvent& e);
+    void OnTimer(wxTimerEvent& e);
+    bool CursorOutside() const;
+
+    CShellListCtrl* m_pList = nullptr;
+    wxComboBox* m_pCombo = nullptr;
+    bool m_bTunnelling = false;
+    wxTimer m_timer;
+};

@@ -1,0 +1,399 @@
+#include "explorer/ui/shell_list_ctrl.h"
+
+#include "platform/shell_open.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/thread.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "explorer/context_menu_model.h"
+#include "explorer/current_path.h"
+#include "explorer/shell_file_rules.h"
+#include "explorer/ui/pt_tree_list.h"
+#include "explorer/ui/shell_notify.h"
+
+namespace {
+void AppendModel(wxMenu& menu, const MenuModel& model) {
+    for (const auto& e : model) {
+        if (e.IsSeparator()) menu.AppendSeparator();
+        else if (!e.sub.empty()) {
+            auto* sub = new wxMenu;
+            AppendModel(*sub, e.sub);
+            menu.AppendSubMenu(sub, wxString::FromUTF8(e.text));
+        } else menu.Append(e.id, wxString::FromUTF8(e.text));
+    }
+}
+}  // namespace
+
+CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
+    : wxListCtrl(parent, id, wxPoint(0, 50), wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_EDIT_LABELS | wxBORDER_NONE),
+      m_images(16, 16, true, 2) {
+    m_images.Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
+    m_images.Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
+    SetImageList(&m_images, wxIMAGE_LIST_SMALL);
+    for (const auto& c : Columns())
+        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
+    m_cutAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CShellListCtrl::OnActivated, this);
+    Bind(wxEVT_LIST_COL_CLICK, &CShellListCtrl::OnColumnClick, this);
+    Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, &CShellListCtrl::OnBeginLabelEdit, this);
+    Bind(wxEVT_LIST_END_LABEL_EDIT, &CShellListCtrl::OnEndLabelEdit, this);
+    Bind(wxEVT_LIST_KEY_DOWN, &CShellListCtrl::OnKeyDown, this);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CShellListCtrl::OnSelected, this);
+    Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
+}
+
+CShellListCtrl::~CShellListCtrl() {
+    {
+        std::lock_guard lock(m_answer->m);
+        m_answer->closed = true;
+    }
+    m_answer->cv.notify_all();
+    StopWatcher();
+}
+
+wxWindow* CShellListCtrl::GetItemArea() const {
+    for (wxWindow* child : GetChildren())
+        if (child->GetClassInfo() && wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow") return child;
+    return const_cast<CShellListCtrl*>(this);
+}
+
+void CShellListCtrl::NotifyOwner(int code) { SendShellNotify(GetParent(), code); }
+
+void CShellListCtrl::ShowFolder(const IdList& folder) { OnShellNotify(shellnotify::SHOW_FOLDER, &folder); }
+
+void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRow* row) {
+    const int answer = OnShellNotifyCore(code, folder, row);
+    if (answer >= 0) NotifyOwner(answer);
+    if (code == shellnotify::FOLDER_CHANGED && m_pTree) m_pTree->RefreshSelectedChildren();
+}
+
+void CShellListCtrl::OnRowsChanged() {
+    SetItemCount(static_cast<long>(Rows().size()));
+    Refresh();
+}
+
+void CShellListCtrl::PostWatcherReport(int code) {
+    // The watcher's thread: the list itself handles it on the user-interface thread.
+    CallAfter([this, code] {
+        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        OnShellNotify(code);
+        if (code == shellnotify::FILE_CHANGED && first >= 0 && first < GetItemCount()) {
+            SetItemState(first, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            EnsureVisible(first);
+        }
+    });
+}
+
+wxString CShellListCtrl::OnGetItemText(long item, long column) const {
+    if (item < 0 || item >= static_cast<long>(Rows().size())) return {};
+    const ShellRow& r = Rows()[item];
+    switch (column) {
+    case 0: return wxString::FromUTF8(NameText(r));
+    case 1: return wxString::FromUTF8(SizeText(r));
+    case 2: return wxString::FromUTF8(TypeText(r));
+    case 3: return wxString::FromUTF8(ModifiedText(r));
+    default: return {};
+    }
+}
+
+int CShellListCtrl::OnGetItemImage(long item) const {
+    if (item < 0 || item >= static_cast<long>(Rows().size())) return -1;
+    return Rows()[item].IsFolder() ? 0 : 1;
+}
+
+wxListItemAttr* CShellListCtrl::OnGetItemAttr(long item) const {
+    if (item < 0 || item >= static_cast<long>(Rows().size())) return nullptr;
+    return GetShellItemState(Rows()[item].attributes).cut ? &m_cutAttr : nullptr;
+}
+
+std::vector<int> CShellListCtrl::GetSelectedRows() const {
+    std::vector<int> rows;
+    for (long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
+         i = GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(static_cast<int>(i));
+    return rows;
+}
+
+std::string CShellListCtrl::GetFirstSelectedPath() const {
+    const long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const auto p = GetItemPath(static_cast<int>(i));
+    return p ? *p : std::string();
+}
+
+std::string CShellListCtrl::GetCurrentFolder() const {
+    const long mark = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (mark >= 0 && mark < static_cast<long>(Rows().size()) && Rows()[mark].IsFolder() &&
+        wxListCtrl::GetItemState(mark, wxLIST_STATE_SELECTED))
+        if (auto p = GetItemPath(static_cast<int>(mark))) return *p;
+    if (m_pTree) return m_pTree->GetSelectedFolderPath();
+    auto p = GetFolderPath();
+    return p ? *p : std::string();
+}
+
+void CShellListCtrl::SelectAll() {
+    if (GetItemCount() > 0) SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+bool CShellListCtrl::PlaySelectedVideo() {
+    const std::string path = GetFirstSelectedPath();
+    if (IsPlayableFile(path)) {
+        return OpenDocument(path);
+    }
+    wxMessageBox("A video file must first be selected.", wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION,
+                 wxGetTopLevelParent(this));
+    return false;
+}
+
+void CShellListCtrl::RefreshList() {
+    if (!m_pTree) return;
+    const IdList* folder = m_pTree->GetSelectedIdList();
+    if (!folder) return;
+    const IdList copy = *folder;
+    OnShellNotify(shellnotify::FOLDER_CHANGED, &copy);
+    OnShellNotify(shellnotify::SHOW_FOLDER, &copy);
+}
+
+void CShellListCtrl::RefreshAll() {
+    if (!m_pTree) return;
+    const std::string path = m_pTree->GetSelectedFolderPath();
+    m_pTree->PopulateTree();
+    if (!path.empty()) m_pTree->SelectPath(path);
+    RefreshList();
+}
+
+int CShellListCtrl::CountItemsForDetails() {
+    auto count = [this] {
+        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (first < 0) return GetItemCount();
+        return static_cast<int>(CountFolderItems(Rows()[first]));
+    };
+    if (wxThread::IsMain()) return count();
+    auto answer = m_answer;
+    auto result = std::make_shared<std::pair<bool, int>>(false, 0);
+    {
+        std::lock_guard lock(answer->m);
+        if (answer->closed) return 0;
+    }
+    CallAfter([this, answer, result, count] {
+        const int n = count();
+        std::lock_guard lock(answer->m);
+        *result = {true, n};
+        answer->cv.notify_all();
+    });
+    std::unique_lock lock(answer->m);
+    answer->cv.wait(lock, [&] { return result->first || answer->closed; });
+    return result->first ? result->second : 0;
+}
+
+void CShellListCtrl::SetView(View view) {
+    // The list stays a virtual report list (fast on big folders); the views
+    // differ in the columns shown.
+    m_view = view;
+    const auto& cols = Columns();
+    for (int c = 1; c < 4; ++c) SetColumnWidth(c, view == Details ? cols[c].width : 0);
+    SetColumnWidth(0, view == Details ? cols[0].width : (view == LargeIcons ? 360 : 260));
+}
+
+void CShellListCtrl::OnActivated(wxListEvent& e) {
+    const long i = e.GetIndex();
+    if (i < 0 || i >= static_cast<long>(Rows().size())) return;
+    const ShellRow row = Rows()[i];
+    if (row.IsFolder() && m_pTree) {
+        // The tree shows the child folder, which shows it here.
+        if (!m_pTree->OpenChildFolder(Join(GetShownFolder(), row.item))) OnShellNotify(shellnotify::EXECUTE_ROW, nullptr, &row);
+    } else if (row.IsFolder()) {
+        const IdList child = Join(GetShownFolder(), row.item);
+        ShowFolder(child);
+    } else {
+        OnShellNotify(shellnotify::EXECUTE_ROW, nullptr, &row);
+    }
+}
+
+void CShellListCtrl::OnColumnClick(wxListEvent& e) {
+    const int col = e.GetColumn();
+    const bool ascending = GetSortColumn() == col ? !IsSortAscending() : true;
+    SortByColumn(col, ascending);
+    ShowSortIndicator(col, ascending);
+}
+
+void CShellListCtrl::OnBeginLabelEdit(wxListEvent& e) {
+    // One row at a time, and only items with a path can be renamed.
+    const auto rows = GetSelectedRows();
+    if (rows.size() != 1 || !GetItemPath(rows[0])) {
+        e.Veto();
+        return;
+    }
+}
+
+void CShellListCtrl::OnEndLabelEdit(wxListEvent& e) {
+    e.Veto();  // the list shows the file system, not the edit
+    if (e.IsEditCancelled()) return;
+    const auto path = GetItemPath(static_cast<int>(e.GetIndex()));
+    const std::string newName = e.GetLabel().utf8_string();
+    if (!path || newName.empty()) return;
+    const RenameOutcome r = RenameShellItem(*path, newName);
+    const long oldIndex = e.GetIndex();
+    switch (r.result) {
+    case RenameResult::Unchanged: return;
+    case RenameResult::TargetExists:
+        wxMessageBox(wxString::Format("Cannot rename %s: a file named %s already exists.",
+                                      wxString::FromUTF8(LastPathComponent(*path)), e.GetLabel()),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+        return;
+    case RenameResult::Failed:
+        wxMessageBox(wxString::Format("Cannot rename %s: %s", wxString::FromUTF8(LastPathComponent(*path)),
+                                      wxString::FromUTF8(std::strerror(r.error))),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+        return;
+    case RenameResult::Done: break;
+    }
+    CallAfter([this, newName, oldIndex] {
+        RefreshList();
+        SelectByName(newName, false);
+        if (GetItemCount() > 0) EnsureVisible(std::min<long>(oldIndex, GetItemCount() - 1));
+    });
+}
+
+void CShellListCtrl::SelectByName(const std::string& name, bool edit) {
+    for (size_t i = 0; i < Rows().size(); ++i) {
+        if (NameText(Rows()[i]) != name) continue;
+        SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        EnsureVisible(static_cast<long>(i));
+        if (edit) {
+            SetFocus();
+            EditLabel(static_cast<long>(i));
+        }
+        return;
+    }
+}
+
+void CShellListCtrl::OnKeyDown(wxListEvent& e) {
+    switch (e.GetKeyCode()) {
+    case WXK_F2: {
+        const auto rows = GetSelectedRows();
+        if (rows.size() == 1) EditLabel(rows[0]);
+        break;
+    }
+    case WXK_F5: RefreshAll(); break;
+    default: e.Skip();
+    }
+}
+
+void CShellListCtrl::OnSelected(wxListEvent& e) {
+    if (auto p = GetItemPath(static_cast<int>(e.GetIndex()))) SetCurrentPath(*p);
+    e.Skip();
+}
+
+void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
+    wxPoint pos = e.GetPosition();
+    if (pos == wxDefaultPosition) {
+        const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        wxRect r;
+        if (focus >= 0 && GetItemRect(focus, r)) pos = ClientToScreen(r.GetPosition() + wxPoint(8, r.height / 2));
+        else pos = ClientToScreen(wxPoint(10, 10));
+    }
+    ShowContextMenuAt(pos);
+}
+
+void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
+    if (!HasContextMenu()) return;
+    int flags = 0;
+    const long hit = HitTest(ScreenToClient(screen), flags);
+    const bool onItem = hit >= 0 && (flags & wxLIST_HITTEST_ONITEM);
+    if (onItem && !wxListCtrl::GetItemState(hit, wxLIST_STATE_SELECTED)) {
+        SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        SetItemState(hit, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    std::vector<int> rows;
+    if (onItem) {
+        rows.push_back(static_cast<int>(hit));
+        for (int r : GetSelectedRows())
+            if (r != hit) rows.push_back(r);
+    }
+    const bool havePaste = !GetPrivateClipboardList().empty();
+    MenuModel model;
+    if (rows.empty()) model = BuildBackgroundMenu(ShellBackgroundEntries(), havePaste);
+    else {
+        bool anyFolder = false;
+        for (int r : rows) anyFolder |= Rows()[r].IsFolder();
+        model = BuildItemMenu(ShellItemEntries(anyFolder, {}), havePaste);
+    }
+    wxMenu menu;
+    AppendModel(menu, model);
+    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
+    if (id != wxID_NONE) OnMenuChoice(MapChosenCommand(id), rows);
+}
+
+void CShellListCtrl::OnMenuChoice(int id, const std::vector<int>& rows) {
+    using namespace shellmenu;
+    if (id >= NEW_FOLDER_SHELL && id < 10000 && id != NEW_FOLDER) {
+        // One of our shell's entries: carried out here, then the hook sees id - 1.
+        std::vector<std::string> paths;
+        for (int r : rows)
+            if (auto p = GetItemPath(r)) paths.push_back(*p);
+        bool done = false;
+        if (id == OPEN && !rows.empty()) {
+            wxListEvent ev(wxEVT_LIST_ITEM_ACTIVATED);
+            ev.m_itemIndex = rows[0];
+            OnActivated(ev);
+            done = true;
+        } else if (id == CUT || id == COPY) {
+            done = true;  // the hook puts our own list on the clipboard
+        } else if (auto& verbs = ShellVerbs()) {
+            done = verbs(id, paths);
+        }
+        OnShellMenuCommand(HookCommandId(id, done));
+        return;
+    }
+    OnShellMenuCommand(id);
+}
+
+void CShellListCtrl::OnShellMenuCommand(int command) {
+    using namespace shellmenu;
+    switch (command) {
+    case 17: RefreshAll(); break;
+    case 26: RefreshList(); break;
+    case LARGE_ICONS: SetView(LargeIcons); break;
+    case SMALL_ICONS: SetView(SmallIcons); break;
+    case LIST: SetView(ListView); break;
+    case DETAILS: SetView(Details); break;
+    case SORT_NAME: SortByColumn(0, true); ShowSortIndicator(0, true); break;
+    case SORT_TYPE: SortByColumn(2, true); ShowSortIndicator(2, true); break;
+    case SORT_SIZE: SortByColumn(1, true); ShowSortIndicator(1, true); break;
+    case SORT_DATE: SortByColumn(3, true); ShowSortIndicator(3, true); break;
+    case RENAME: {
+        const auto rows = GetSelectedRows();
+        if (rows.size() == 1) EditLabel(rows[0]);
+        break;
+    }
+    case REFRESH: RefreshList(); break;
+    case NEW_FOLDER: NewFolder(); break;
+    default: break;
+    }
+}
+
+void CShellListCtrl::NewFolder() {
+    std::string folder = m_pTree ? m_pTree->GetSelectedFolderPath() : std::string();
+    if (folder.empty())
+        if (auto p = GetFolderPath()) folder = *p;
+    if (folder.empty()) return;
+    if (folder.back() != '/') folder += '/';
+    const std::string name = NextNewFolderName(folder);
+    if (mkdir((folder + name).c_str(), 0777) != 0) return;
+    RefreshList();
+    if (!m_pTree) PopulateFolder(GetShownFolder());
+    SelectByName(name, true);
+}

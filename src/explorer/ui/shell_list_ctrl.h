@@ -1,0 +1,87 @@
+#pragma once
+// The file list of an explorer pane: a virtual report list over the rows of
+// CShellListModel, so that folders of many thousand files fill and select
+// at once.
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "explorer/shell_list_model.h"
+
+class CPT_TreeList;
+
+class CShellListCtrl : public wxListCtrl, public CShellListModel {
+public:
+    enum View { LargeIcons, SmallIcons, ListView, Details };
+
+    CShellListCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
+    ~CShellListCtrl() override;
+
+    void AssociateTree(CPT_TreeList* tree) { m_pTree = tree; }
+    CPT_TreeList* GetTree() const { return m_pTree; }
+
+    // Shows a folder (code 2): fills the list and tells the owner pane 0, or 5
+    // for the Internet.
+    void ShowFolder(const IdList& folder);
+    void OnShellNotify(int code, const IdList* folder = nullptr, const ShellRow* row = nullptr);
+
+    std::string GetCurrentFolder() const;
+    std::string GetFirstSelectedPath() const;
+    std::vector<int> GetSelectedRows() const;
+    void SelectAll();
+    bool PlaySelectedVideo();
+    void RefreshList();
+    void RefreshAll();
+    void OnShellMenuCommand(int command) override;
+    // Any thread: the number of items of the first selected folder row, or of
+    // the list when nothing is selected. Answered by the user-interface
+    // thread; a caller still waiting when the list closes gets 0.
+    int CountItemsForDetails();
+
+    // The window of the rows, which receives their mouse events.
+    wxWindow* GetItemArea() const;
+
+    View GetView() const { return m_view; }
+    void SetView(View view);
+    void ShowContextMenuAt(const wxPoint& screen);
+
+    // Text of a cell (virtual list).
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    wxListItemAttr* OnGetItemAttr(long item) const override;
+
+protected:
+    void PostWatcherReport(int code) override;
+    void OnRowsChanged() override;
+
+private:
+    void OnActivated(wxListEvent& e);
+    void OnColumnClick(wxListEvent& e);
+    void OnBeginLabelEdit(wxListEvent& e);
+    void OnEndLabelEdit(wxListEvent& e);
+    void OnKeyDown(wxListEvent& e);
+    void OnSelected(wxListEvent& e);
+    void OnContextMenu(wxContextMenuEvent& e);
+    void OnMenuChoice(int id, const std::vector<int>& rows);
+    void NewFolder();
+    void SelectByName(const std::string& name, bool edit);
+    void NotifyOwner(int code);
+
+    struct Answer {
+        std::mutex m;
+        std::condition_variable cv;
+        bool closed = false;
+    };
+
+    CPT_TreeList* m_pTree = nullptr;
+    View m_view = Details;
+    wxImageList m_images;
+    mutable wxListItemAttr m_cutAttr;
+    std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
+    bool m_bEditByUs = false;
+};

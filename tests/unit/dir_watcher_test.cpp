@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "explorer/dir_watcher.h"
+#include "support/temp_dir.h"
+
+using namespace std::chrono_literals;
+using testsupport::TempDir;
+
+namespace {
+struct Recorder {
+    std::mutex m;
+    std::vector<std::pair<int, std::string>> reports;
+    CXTPDirWatcher::Report Fn() {
+        return [this](int code, const std::string& path) {
+            std::lock_guard l(m);
+            reports.emplace_back(code, path);
+        };
+    }
+    std::vector<std::pair<int, std::string>> Take(std::chrono::milliseconds settle = 900ms) {
+        std::this_thread::sleep_for(settle);
+        std::lock_guard l(m);
+        auto out = reports;
+        reports.clear();
+        return out;
+    }
+};
+using Reports = std::vector<std::pair<int, std::string>>;
+}  // namespace
+
+TEST(DirWatcher, FileChangeGivesSevenThenEightAndSubFolderGivesEight) {
+    TempDir dir;
+    const std::string path = dir.path().string();
+    Recorder rec;
+    CXTPDirWatcher w(rec.Fn());
+    ASSERT_TRUE(w.SetFolder(path));
+    std::this_thread::sleep_for(50ms);
+
+    dir.write("clip.mp4", "data");
+    EXPECT_EQ(rec.Take(), (Reports{{7, path}, {8, path}}));
+    mkdir(dir.file("sub").c_str(), 0700);
+    EXPECT_EQ(rec.Take(), (Reports{{8, path}}));
+    // Inside a sub-folder is not this folder's business.
+    dir.write("sub/inner.mp4", "x");
+    EXPECT_EQ(rec.Take(), Reports{});
+}
+
+TEST(DirWatcher, ManyWritesGiveABoundedNumberOfReports) {
+    TempDir dir;
+    Recorder rec;
+    CXTPDirWatcher w(rec.Fn());
+    ASSERT_TRUE(w.SetFolder(dir.path().string()));
+    std::this_thread::sleep_for(50ms);
+    const auto start = std::chrono::steady_clock::now();
+    std::ofstream out(dir.file("big.bin"));
+    for (int i = 0; i < 1000; ++i) {
+        out << std::string(4096, 'x');
+        out.flush();
+    }
+    out.close();
+    const auto took = std::chrono::steady_clock::now() - start;
+    const auto reports = rec.Take();
+    // At most one pair per minimum interval, plus the last one.
+    const auto bound = 2 * (took / CXTPDirWatcher::kMinInterval + 2);
+    EXPECT_GE(reports.size(), 2u);
+    EXPECT_LE(reports.size(), static_cast<size_t>(bound));
+    EXPECT_EQ(reports.back().first, 8);
+}
+
+TEST(DirWatcher, RetargetClearAndDeletedFolder) {
+    TempDir a, b;
+    Recorder rec;
+    CXTPDirWatcher w(rec.Fn());
+    ASSERT_TRUE(w.SetFolder(a.path().string()));
+    EXPECT_FALSE(w.SetFolder(a.file("missing")));
+    EXPECT_FALSE(w.SetFolder(a.write("file", "")));
+    EXPECT_EQ(w.GetPath(), a.path().string());
+    rec.Take(400ms);
+
+    ASSERT_TRUE(w.SetFolder(b.path().string()));
+    std::this_thread::sleep_for(50ms);
+    a.write("in-a", "");
+    b.write("in-b", "");
+    EXPECT_EQ(rec.Take(), (Reports{{7, b.path().string()}, {8, b.path().string()}}));
+
+    w.ClearFolder();
+    std::this_thread::sleep_for(50ms);
+    b.write("again", "");
+    EXPECT_EQ(rec.Take(), Reports{});
+
+    // A deleted folder stops the reports; a new folder resumes them there.
+    mkdir(a.file("gone").c_str(), 0700);
+    ASSERT_TRUE(w.SetFolder(a.file("gone")));
+    std::this_thread::sleep_for(50ms);
+    rmdir(a.file("gone").c_str());
+    rec.Take();
+    mkdir(a.file("gone").c_str(), 0700);
+    a.write("gone/x", "");
+    EXPECT_EQ(rec.Take(), Reports{});
+    ASSERT_TRUE(w.SetFolder(a.file("gone")));
+    std::this_thread::sleep_for(50ms);
+    a.write("gone/y", "");
+    EXPECT_EQ(rec.Take().size(), 2u);
+}
+
+TEST(DirWatcher, StopJoinsQuickly) {
+    TempDir dir;
+    Recorder rec;
+    auto w = std::make_unique<CXTPDirWatcher>(rec.Fn());
+    ASSERT_TRUE(w->SetFolder(dir.path().string()));
+    dir.write("pending", "");  // a report still due must not hold the stop
+    const auto start = std::chrono::steady_clock::now();
+    w.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "explorer/shell_text_format.h"
+
+namespace {
+
+LocaleData German() {
+    LocaleData d;
+    d.longDate = "dddd, d. MMMM yyyy";
+    d.timeFormat = "HH:mm:ss";
+    d.monthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    d.dayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+    d.thousandsSeparator = ".";
+    return d;
+}
+
+std::tm Local(int y, int mon, int d, int h, int m, int s) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mon - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = m;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    std::mktime(&t);  // fills the weekday
+    return t;
+}
+
+}  // namespace
+
+TEST(SizeText, KilobytesRoundUpPastEveryFullKilobyteWithLocaleSeparator) {
+    const LocaleData en;
+    const LocaleData de = German();
+    struct Case { uint64_t bytes; const LocaleData* locale; const char* text; } cases[] = {
+        {0, &en, "1 KB"},          {1, &en, "1 KB"},          {1023, &en, "1 KB"},
+        {1024, &en, "2 KB"},       {2047, &en, "2 KB"},       {1024ull * 1023, &en, "1,024 KB"},
+        {5000000000ull, &de, "4.882.813 KB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatSizeText(c.bytes, *c.locale), c.text) << c.bytes;
+    EXPECT_EQ(FormatNumber(-1234567, en), "-1,234,567");
+}
+
+TEST(DateText, LongDateFieldsByPattern) {
+    const std::tm monday = Local(2012, 3, 5, 9, 7, 30);
+    EXPECT_EQ(FormatLongDate(monday, German()), "Montag, 5. März 2012");
+    LocaleData p;
+    struct Case { const char* pattern; const char* text; } cases[] = {
+        {"M/d/yy", "3/5/12"},        {"MM.dd.y", "03.05.2"},    {"ddd MMM yyyy", "Mon Mar 2012"},
+        {"yyy|MMMMM|ddddd", "||"},   {"'d' MMMM", "'5' March"},
+    };
+    for (const auto& c : cases) {
+        p.longDate = c.pattern;
+        EXPECT_EQ(FormatLongDate(monday, p), c.text) << c.pattern;
+    }
+}
+
+TEST(DateText, TimeDropsSecondsAfterColonAndFollowsTwelveHourMarkers) {
+    LocaleData p;
+    struct Case { const char* pattern; int hour; const char* text; } cases[] = {
+        {"HH:mm:ss", 9, "09:07"},     {"H:mm", 9, "9:07"},          {"h:mm:ss tt", 0, "12:07 AM"},
+        {"hh:mm t", 13, "01:07 P"},   {"HH.mm.ss", 21, "21.07.30"}, {"h:mm tt", 12, "12:07 PM"},
+    };
+    for (const auto& c : cases) {
+        p.timeFormat = c.pattern;
+        EXPECT_EQ(FormatTime(Local(2012, 3, 5, c.hour, 7, 30), p), c.text) << c.pattern;
+    }
+}
+
+TEST(DateText, ModifiedIsEmptyOutside1970To2038) {
+    const LocaleData en;
+    auto at = [](int y) {
+        std::tm t = Local(y, 6, 15, 12, 0, 0);
+        return std::mktime(&t);
+    };
+    EXPECT_EQ(FormatModified(at(1969), en), "");
+    EXPECT_EQ(FormatModified(at(2039), en), "");
+    EXPECT_EQ(FormatModified(at(2012), en), "Friday, June 15, 2012 12:00 PM");
+}

@@ -1,0 +1,71 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+// The process's umask, read without changing it.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 022;
+}
+
+}  // namespace
+
+std::string CreateTempBeside(const std::string& target, std::string* error) {
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    std::string stem = name.substr(0, name.size() - ext.size());
+    // Leave room for the suffix within NAME_MAX.
+    if (stem.size() > 180) stem.resize(180);
+    std::string templ = folder + "." + stem + ".part-XXXXXX" + ext;
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    int fd = mkstemps(buf.data(), static_cast<int>(ext.size()));
+    if (fd < 0) {
+        if (error) *error = std::string("Cannot create the output file: ") + std::strerror(errno);
+        return {};
+    }
+    close(fd);
+    return std::string(buf.data());
+}
+
+bool MoveIntoPlace(const std::string& temp, const std::string& target, std::string* error) {
+    chmod(temp.c_str(), 0666 & ~CurrentUmask());
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // File systems without RENAME_NOREPLACE: link fails when the target exists.
+        if (link(temp.c_str(), target.c_str()) == 0) {
+            unlink(temp.c_str());
+            return true;
+        }
+        err = errno;
+    }
+    if (error)
+        *error = err == EEXIST ? "File already exists"
+                               : std::string("Cannot write the output file: ") + std::strerror(err);
+    return false;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
