@@ -1,0 +1,106 @@
+#include "explorer/details_jobs.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "app/settings.h"
+#include "explorer/details_rules.h"
+
+std::string g_strLastDetailsKey;
+std::atomic<bool> g_bDetailsBusy{false};
+
+namespace {
+std::mutex g_currentPathMutex;
+std::string g_strCurrentPath = "$$$";
+}  // namespace
+
+std::string GetCurrentDetailsPath() {
+    std::lock_guard lock(g_currentPathMutex);
+    return g_strCurrentPath;
+}
+
+void SetCurrentDetailsPath(const std::string& path) {
+    std::lock_guard lock(g_currentPathMutex);
+    g_strCurrentPath = path;
+}
+
+CDetailsJobs::CDetailsJobs(DetailsJobHooks hooks) : m_hooks(std::move(hooks)) {
+    if (!m_hooks.currentPath) m_hooks.currentPath = GetCurrentDetailsPath;
+    if (!m_hooks.convertAndCopy) m_hooks.convertAndCopy = [] { return g_bConvertAndCopy; };
+}
+
+CDetailsJobs::~CDetailsJobs() { Stop(); }
+
+bool CDetailsJobs::Start(std::unique_ptr<DETAILSREQUEST> request) {
+    try {
+        std::thread([this, r = std::move(request)]() mutable {
+            // Below normal: a nice value of 5 for this thread only.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+            Run(std::move(r));
+        }).detach();
+        return true;
+    } catch (...) {
+        return false;  // the lambda and with it the request are gone
+    }
+}
+
+void CDetailsJobs::Enter() {
+    std::unique_lock lock(m_mutex);
+    const unsigned long ticket = m_nextTicket++;
+    m_cv.wait(lock, [&] { return m_serving == ticket; });
+}
+
+void CDetailsJobs::Leave() {
+    // Under the lock, so Stop() cannot see the count reach 0 and let the
+    // object go while this job still touches it.
+    std::lock_guard lock(m_mutex);
+    --m_nPendingRequests;
+    ++m_serving;
+    m_cv.notify_all();
+}
+
+void CDetailsJobs::Pause(std::chrono::milliseconds d) {
+    if (m_hooks.pause) return m_hooks.pause(d);
+    std::unique_lock lock(m_mutex);
+    m_cv.wait_for(lock, d, [&] { return m_stopping.load(); });
+}
+
+void CDetailsJobs::Run(std::unique_ptr<DETAILSREQUEST> request) {
+    ++m_nPendingRequests;
+    Enter();
+    const int n = m_nPendingRequests.load();
+    for (;;) {
+        const std::string key =
+            MakeDetailsKey(request->strPath, request->strName, m_hooks.convertAndCopy());
+        if (n > 1 || key == g_strLastDetailsKey || m_stopping) {
+            request->hIcon.reset();
+        } else {
+            g_strLastDetailsKey = key;
+            try {
+                m_hooks.rebuild(*request);
+            } catch (...) {
+            }
+            Pause(std::chrono::milliseconds(250));
+        }
+        const std::string current = m_hooks.currentPath();
+        if (m_stopping || current == request->strPath) break;
+        request->strPath = current;
+    }
+    request.reset();
+    Leave();
+}
+
+bool CDetailsJobs::Stop(std::chrono::milliseconds limit) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_cv.notify_all();
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, limit, [&] { return m_nPendingRequests.load() == 0; });
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+// Decisions of the details worker that depend only on the item.
+
+// ".3gp", ".3gpp", ".avi", ".mp4", ".m4v", ".mpg", ".wmv", ".mov", ".webm",
+// ".flv", in any letter case.
+bool IsVideoExtension(const std::string& extension);
+bool IsVideoPath(const std::string& path);
+
+// The path names an existing folder. The root "/" (what a drive root is here)
+// does not count, as a drive root did not.
+bool IsFolderPath(const std::string& path);
+
+// How an item that is not a video is shown.
+enum class ItemKind { UnlistedFolder, ListedFolder, FolderWithoutPath, File };
+// `listed`: the request came with an icon (from a file list).
+ItemKind ClassifyItem(const std::string& name, const std::string& path, bool listed,
+                      bool isFolderPath);
+
+// The key of a rebuild: "<path>/<name>/<conversion mode 0 or 1>".
+std::string MakeDetailsKey(const std::string& path, const std::string& name, bool convertAndCopy);
+
+// "%d items (%s)".
+std::string FolderCountText(int count, const std::string& name);
+
+// The type text of a video whose strip cannot be shown: " (video is corrupt or
+// has invalid filename)" appended once, but not for code 2 (the executable was
+// not found, so the video is not to blame).
+std::string TypeWithCorruptRemark(const std::string& type, int code);

@@ -1,0 +1,120 @@
+#pragma once
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "explorer/details_jobs.h"
+#include "explorer/info_field.h"
+#include "explorer/ui/thumbnail_frame.h"
+
+class wxCheckBox;
+class wxStaticBitmap;
+class wxStaticBox;
+class wxStaticText;
+class CPictureCtrl;
+class CShellListCtrl;
+
+// The details pane's content (pane 131, "File Properties"): name, type, dates
+// and size of the item last chosen in an explorer pane, with its icon or
+// picture, and for a video one frame of its thumbnail strip, its media
+// information and the slide-show switch.
+//
+// Threads: every widget is touched on the user-interface thread only. A
+// details job works out what to show on its own thread (images, the
+// thumbnail executable) and hands the widget work over with RunOnUi, which it
+// waits for; the user-interface thread never waits for a job.
+class CFilePropDlg : public wxPanel {
+public:
+    explicit CFilePropDlg(wxWindow* parent);
+    ~CFilePropDlg() override;
+
+    // Starts a details job for an item (see the callers in the file list and
+    // the folder tree). Takes the icon; drops the request while
+    // g_bDetailsBusy is set.
+    void RequestDetails(std::string name, std::string type, std::string modified,
+                        std::string size, std::string created, std::string path,
+                        const wxBitmap& icon, CShellListCtrl* list);
+
+    // Removes the picture and empties the frame time and the media values.
+    void ClearDetails();
+
+    // Draws an image (mode 0), frame m_nSlideFrame of a strip (1) or that frame
+    // sliding in (2) into the picture; false when the picture, or the third the
+    // frame index selects, is blank. User-interface thread.
+    bool DrawThumbnailFrame(const std::string& path, int mode, int widthLimit);
+
+    // The file-icon display. User-interface thread.
+    void ShowFileIcon(const std::string& path);
+
+    // At close: ends the jobs (a job waiting for the thumbnail executable or
+    // for this thread gives up) before the window goes away.
+    void StopJobs();
+
+    // State for the frame and for tests.
+    const std::string& GetFilePath() const { return m_strFilePath; }
+    int GetSlideFrame() const { return m_nSlideFrame.load(); }
+    bool IsSlideShowRunning() const { return m_slideTimer.IsRunning(); }
+    bool IsExpandable() const { return m_bExpandable; }
+    bool IsBusy() const { return m_jobs.Pending() > 0; }
+    wxString GetControlText(int id) const;
+    bool IsControlShown(int id) const;
+    wxWindow* GetControl(int id) const;
+    const wxBitmap& GetPicture() const { return m_pPicture; }
+
+private:
+    // The worker side of a job.
+    void Rebuild(DETAILSREQUEST& request);
+    // Runs fn on the user-interface thread and waits for it; false when the
+    // pane is closing (fn then does not run).
+    bool RunOnUi(const std::function<void()>& fn);
+
+    void BeginRebuild(DETAILSREQUEST& request);
+    void ShowOther(const DETAILSREQUEST& request, bool isFolderPath, const PreparedFrame& picture);
+    void ShowVideoThumbnail(const std::string& path, int code, const PreparedFrame& frame,
+                            const InfoFile* info);
+    bool ApplyFrame(const PreparedFrame& frame, bool slideIn);
+
+    void DrawJumboIcon(const wxBitmap& icon, int width, int height);
+    bool IsIconBlank(const wxBitmap& icon) const;
+
+    void Place(int id, int x, int y, int w, int h, bool show = true);
+    void ShowControl(int id, bool show);
+    void SetText(int id, const std::string& text);
+    void LayoutItemHeader();
+    void LayoutFileFacts();
+    void ShowBigIcon(int iconId);
+    void SetExpandable(bool expandable);
+    void SetNameHighlight(bool highlight);
+    void SetSlideTimer(bool run);
+
+    void OnSize(wxSizeEvent& event);
+    void OnSlideShow(wxCommandEvent& event);
+    void OnSlideTimer(wxTimerEvent& event);
+    void OnPictureClicked(wxCommandEvent& event);
+
+    std::map<int, wxWindow*> m_controls;
+    CPictureCtrl* m_wndPicture = nullptr;
+    wxStaticBitmap* m_wndIcon = nullptr;
+    wxStaticBitmap* m_wndLogo = nullptr;
+    wxStaticBox* m_wndIconFrame = nullptr;
+    wxCheckBox* m_btnSlideShow = nullptr;
+    wxFont m_nameFont, m_textFont;
+
+    std::string m_strFilePath;           // item of the last rebuild
+    wxBitmap m_hIcon;                    // the icon the pane owns
+    wxBitmap m_pPicture;                 // what the picture shows
+    std::atomic<int> m_nSlideFrame{0};   // frame of the strip on view, 0-2
+    bool m_bNameHighlight = false;
+    bool m_bExpandable = false;
+    wxTimer m_slideTimer;
+    CDetailsJobs m_jobs;
+};
+
+// The pane, once its window exists; it lives as long as the main frame.
+extern CFilePropDlg* g_pFilePropDlg;

@@ -1,0 +1,30 @@
+#include "explorer/ui/file_properties.h"
+
+#include "explorer/ui/file_prop_dlg.h"
+
+CFileProperties::CFileProperties(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+    Bind(wxEVT_IDLE, &CFileProperties::OnIdle, this);
+    Bind(wxEVT_SIZE, &CFileProperties::OnSize, this);
+}
+
+bool CFileProperties::Create() {
+    if (m_dlg) return true;
+    try {
+        m_dlg = new CFilePropDlg(this);
+    } catch (...) {
+        return false;
+    }
+    m_dlg->SetSize(GetClientSize());
+    g_pFilePropDlg = m_dlg;
+    return true;
+}
+
+void CFileProperties::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!m_dlg && IsShownOnScreen()) Create();
+}
+
+void CFileProperties::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_dlg) m_dlg->SetSize(GetClientSize());
+}
