@@ -4,7 +4,7 @@
 
 namespace {
 std::mutex g_mutex;
-std::string g_strCurrentPath;
+std::string g_strCurrentPath = "$$$";
 }  // namespace
 
 void SetCurrentPath(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "explorer/details_jobs.h"
 
+#include "explorer/current_path.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -14,23 +16,8 @@
 std::string g_strLastDetailsKey;
 std::atomic<bool> g_bDetailsBusy{false};
 
-namespace {
-std::mutex g_currentPathMutex;
-std::string g_strCurrentPath = "$$$";
-}  // namespace
-
-std::string GetCurrentDetailsPath() {
-    std::lock_guard lock(g_currentPathMutex);
-    return g_strCurrentPath;
-}
-
-void SetCurrentDetailsPath(const std::string& path) {
-    std::lock_guard lock(g_currentPathMutex);
-    g_strCurrentPath = path;
-}
-
 CDetailsJobs::CDetailsJobs(DetailsJobHooks hooks) : m_hooks(std::move(hooks)) {
-    if (!m_hooks.currentPath) m_hooks.currentPath = GetCurrentDetailsPath;
+    if (!m_hooks.currentPath) m_hooks.currentPath = GetCurrentPath;
     if (!m_hooks.convertAndCopy) m_hooks.convertAndCopy = [] { return g_bConvertAndCopy; };
 }
 

@@ -17,7 +17,7 @@ extern std::string g_strLastDetailsKey;
 struct DetailsJobHooks {
     // Rebuilds (and redraws) the pane for the request. May throw: the job goes on.
     std::function<void(DETAILSREQUEST&)> rebuild;
-    // The path now selected (default: GetCurrentDetailsPath()).
+    // The path now selected (default: GetCurrentPath(), explorer/current_path.h).
     std::function<std::string()> currentPath;
     // The conversion mode (default: g_bConvertAndCopy).
     std::function<bool()> convertAndCopy;
@@ -67,12 +67,6 @@ private:
     std::condition_variable m_cv;
     unsigned long m_nextTicket = 0, m_serving = 0;
 };
-
-// The selection's path that workers follow (g_strCurrentPath): "$$$" until the
-// first selection. Written by the file list on the user-interface thread, read
-// by any thread.
-std::string GetCurrentDetailsPath();
-void SetCurrentDetailsPath(const std::string& path);
 
 // While set, details requests are dropped (a drop's conversion, a full refresh).
 extern std::atomic<bool> g_bDetailsBusy;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "explorer/details_hooks.h"
+#include "explorer/current_path.h"
 #include "explorer/details_jobs.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/file_properties.h"
@@ -51,7 +52,7 @@ protected:
     }
 
     void Select(const std::string& path) {
-        SetCurrentDetailsPath(path);
+        SetCurrentPath(path);
         m_pane->RequestDetails(path, "MP4 video", "today", "10 KB", "today", path, wxNullBitmap,
                                nullptr);
     }
@@ -116,7 +117,7 @@ TEST_F(DetailsPane, FoldersPicturesAndOtherFiles) {
     const std::string text = m_dir.write("notes.txt", "not a picture");
 
     auto show = [&](const std::string& path, bool listed) {
-        SetCurrentDetailsPath(path);
+        SetCurrentPath(path);
         m_pane->RequestDetails(path, "type", "", "", "", path,
                                listed ? wxBitmap(16, 16) : wxNullBitmap, list);
         return testsupport::PumpUntil(

@@ -7,7 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "app/settings.h"
-#include "app/ui/docking_pane_holder.h"
+#include "explorer/ui/file_properties.h"
 #include "conversion/ui/conversion_properties.h"
 #include "app/ui/gui_explorer_app.h"
 #include "app/ui/main_frame.h"
@@ -99,7 +99,7 @@ TEST(MainWindow, PanesAreDockedWithTitlesAndTheDetailsWindowComesWhenShown) {
     EXPECT_FALSE(details.HasCloseButton());
     EXPECT_EQ(details.min_size, wxSize(200, 152));
 
-    EXPECT_TRUE(PumpUntil([&] { return frame->m_fileProperties->GetContent() != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return frame->m_fileProperties->GetDialog() != nullptr; }));
     EXPECT_TRUE(PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
     frame->Destroy();
 }
@@ -109,7 +109,7 @@ TEST(MainWindow, PaneContentIsNotCreatedBeforeThePaneIsShown) {
     ASSERT_TRUE(frame->OnCreate());
     PumpFor(std::chrono::milliseconds(200));
     EXPECT_FALSE(frame->IsShown());
-    EXPECT_EQ(frame->m_fileProperties->GetContent(), nullptr);
+    EXPECT_EQ(frame->m_fileProperties->GetDialog(), nullptr);
     frame->Destroy();
 }
 

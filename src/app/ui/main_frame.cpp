@@ -16,13 +16,17 @@
 #include "app/window_placement.h"
 #include "app/transparency.h"
 #include "app/ui/app_strings.h"
-#include "app/ui/docking_pane_holder.h"
 #include "app/ui/menu_bar_builder.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
 #include "capture/ui/internet_view.h"
 #include "conversion/ui/conversion_properties.h"
+#include "explorer/details_hooks.h"
 #include "explorer/shell_list_base.h"
+#include "explorer/thumbnail_cache.h"
+#include "explorer/ui/file_prop_dlg.h"
+#include "explorer/ui/file_properties.h"
+#include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/shell_notify.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
@@ -56,6 +60,8 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    SetFolderItemCounter(nullptr);
+    SetSelectedPathProvider(nullptr);
     LiveShortcuts().SetOnChange(nullptr);
     m_startupWorker.Stop();
     m_paneManager.UnInit();
@@ -100,6 +106,7 @@ bool CMainFrame::OnCreate() {
     LayoutColumns();
 
     CreateDockingPanes();
+    ConnectDetailsPane();
 
     if (g_bThemesSkin)
         LoadSkinFile(wxString::FromUTF8(g_strThemesLastSkinPath));
@@ -201,9 +208,7 @@ void CMainFrame::CreateDockingPanes() {
                                                 .MinSize(100, 100)
                                                 .CloseButton(false));
 
-    m_fileProperties = new CDockingPaneHolder(this, [](wxWindow* parent) -> wxWindow* {
-        return new wxPanel(parent);  // the file details dialog
-    });
+    m_fileProperties = new CFileProperties(this);
     m_paneManager.AddPane(m_fileProperties, wxAuiPaneInfo()
                                                 .Name("131")
                                                 .Caption(AppString(ids::IDS_PANE_DETAILS))
@@ -215,6 +220,14 @@ void CMainFrame::CreateDockingPanes() {
                                                 .CaptionVisible(false)
                                                 .Floatable(false)
                                                 .CloseButton(false));
+}
+
+void CMainFrame::ConnectDetailsPane() {
+    SetFolderItemCounter([](CShellListCtrl* list) { return list ? list->CountItemsForDetails() : 0; });
+    SetSelectedPathProvider([this] {
+        CShellListCtrl* list = ActiveList();
+        return list ? list->GetFirstSelectedPath() : std::string();
+    });
 }
 
 void CMainFrame::LayoutColumns() {
@@ -296,6 +309,7 @@ void CMainFrame::LoadSettings() {
     if (g_pLeftView) g_pLeftView->SetConvertMode(g_bConvertAndCopy);
     ReadPanePaths(profile);  // read again by the start-folder restore
     ReadGeneralSettings(profile);
+    PurgeThumbnailCache();
 }
 
 void CMainFrame::SaveSettings() {
@@ -359,5 +373,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     EndModalSkinning();
     // Closing ends this copy of the program only; other running copies stay.
     m_startupWorker.Stop();
+    if (m_fileProperties && m_fileProperties->GetDialog()) m_fileProperties->GetDialog()->StopJobs();
     Destroy();
 }

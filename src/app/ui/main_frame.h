@@ -11,7 +11,7 @@ class wxComboBox;
 class wxSplitterWindow;
 class wxToolBar;
 class CvsLeftView;
-class CDockingPaneHolder;
+class CFileProperties;
 class CConversionProperties;
 class CShellListCtrl;
 class wxHtmlHelpController;
@@ -35,6 +35,8 @@ public:
     void RestoreWindowPosition();
     void FillUrlDropDown();
     void SetTransparency(int percent);
+    // Lets the details pane reach the file lists.
+    void ConnectDetailsPane();
 
     // Look (themes, colours, skins).
     void ApplyTheme(int index);
@@ -78,7 +80,7 @@ public:
     wxToolBar* m_pToolBar = nullptr;
     wxAuiManager m_paneManager;
     CConversionProperties* m_convProperties = nullptr;  // pane 130
-    CDockingPaneHolder* m_fileProperties = nullptr;   // pane 131
+    CFileProperties* m_fileProperties = nullptr;        // pane 131
     int m_nUpdateState = 0;
 
 protected:

@@ -12,7 +12,7 @@
 #include "app/shortcut_table.h"
 #include "app/ui/app_strings.h"
 #include "app/ui/customize_dlg.h"
-#include "app/ui/docking_pane_holder.h"
+#include "explorer/ui/file_properties.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
 #include "explorer/ui/shell_list_ctrl.h"

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "explorer/current_path.h"
 #include "explorer/details_hooks.h"
 #include "explorer/details_rules.h"
 #include "explorer/run_thumbnailer.h"
@@ -215,7 +216,7 @@ void CFilePropDlg::RequestDetails(std::string name, std::string type, std::strin
                                   std::string size, std::string created, std::string path,
                                   const wxBitmap& icon, CShellListCtrl* list) {
     if (g_bDetailsBusy) return;  // the icon goes with this call
-    const std::string current = GetCurrentDetailsPath();
+    const std::string current = GetCurrentPath();
     if (current != name) name = current;
     auto request = std::make_unique<DETAILSREQUEST>();
     request->pPane = this;

@@ -1,6 +1,7 @@
 #include "explorer/ui/pt_tree_list.h"
 
 #include "app/shared_state.h"
+#include "explorer/ui/file_prop_dlg.h"
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
@@ -129,6 +130,8 @@ void CPT_TreeList::OnSelChanged(wxTreeEvent& e) {
     if (!d) return;
     const std::string path = GetSelectedFolderPath();
     if (!path.empty()) SetCurrentPath(path);
+    if (g_pFilePropDlg)
+        g_pFilePropDlg->RequestDetails(GetItemText(item).utf8_string(), "", "", "", "", path, wxNullBitmap, m_pList);
     FillChildren(item);
     if (m_bTunnelling) return;
     const IdList list = d->list;

@@ -1,6 +1,10 @@
 #include "explorer/ui/shell_list_ctrl.h"
 
+#include <fcntl.h>
+
 #include "platform/shell_open.h"
+#include "explorer/ui/file_prop_dlg.h"
+#include "explorer/shell_text_format.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -49,6 +53,11 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_END_LABEL_EDIT, &CShellListCtrl::OnEndLabelEdit, this);
     Bind(wxEVT_LIST_KEY_DOWN, &CShellListCtrl::OnKeyDown, this);
     Bind(wxEVT_LIST_ITEM_SELECTED, &CShellListCtrl::OnSelected, this);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &CShellListCtrl::OnSelected, this);
+    m_detailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestItemDetails(); });
+    m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (GetSelectedRows().empty()) RequestFolderDetails();
+    });
     Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
 }
 
@@ -293,8 +302,61 @@ void CShellListCtrl::OnKeyDown(wxListEvent& e) {
 }
 
 void CShellListCtrl::OnSelected(wxListEvent& e) {
-    if (auto p = GetItemPath(static_cast<int>(e.GetIndex()))) SetCurrentPath(*p);
+    OnItemChanged(true);
     e.Skip();
+}
+
+void CShellListCtrl::OnItemChanged(bool notified) {
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.size() == 1) {
+        // A selection that stays on one item for 800 ms asks for its details.
+        m_detailsTimer.StartOnce(800);
+        if (auto p = GetItemPath(rows[0])) SetCurrentPath(*p);
+        return;
+    }
+    if (notified) {
+        m_folderDetailsTimer.StartOnce(20);
+        return;
+    }
+    RequestFolderDetails();
+}
+
+void CShellListCtrl::RequestFolderDetails() {
+    if (!m_pTree || !g_pFilePropDlg) return;
+    const std::string path = m_pTree->GetSelectedFolderPath();
+    const wxTreeItemId item = m_pTree->GetSelection();
+    const std::string name = item.IsOk() ? m_pTree->GetItemText(item).utf8_string() : std::string();
+    SetCurrentPath(path);
+    g_pFilePropDlg->RequestDetails(name, "", "", "", "", path, wxNullBitmap, this);
+}
+
+std::string CShellListCtrl::CreatedText(const std::string& path, const std::string& modified) {
+    struct statx st {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME))
+        return modified;
+    const std::time_t born = static_cast<std::time_t>(st.stx_btime.tv_sec);
+    std::tm local{};
+    if (!localtime_r(&born, &local)) return modified;
+    if (local.tm_year + 1900 < 1970 || local.tm_year + 1900 > 2038) return modified;
+    const LocaleData& locale = LocaleData::User();
+    return FormatLongDate(local, locale) + " " + FormatTime(local, locale);
+}
+
+wxBitmap CShellListCtrl::RowIcon(int row) const {
+    const int image = OnGetItemImage(row);
+    if (image < 0 || image >= m_images.GetImageCount()) return wxNullBitmap;
+    return m_images.GetBitmap(image);
+}
+
+void CShellListCtrl::RequestItemDetails() {
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.size() != 1 || !g_pFilePropDlg) return;
+    const auto path = GetItemPath(rows[0]);
+    if (!path) return;
+    const ShellRow& row = Rows()[rows[0]];
+    const std::string modified = ModifiedText(row);
+    g_pFilePropDlg->RequestDetails(NameText(row), TypeText(row), modified, SizeText(row),
+                                   CreatedText(*path, modified), *path, RowIcon(rows[0]), this);
 }
 
 void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {

@@ -66,6 +66,14 @@ private:
     void OnEndLabelEdit(wxListEvent& e);
     void OnKeyDown(wxListEvent& e);
     void OnSelected(wxListEvent& e);
+    // The selection changed (notified) or is to be shown again: one item
+    // asks for its details after 800 ms, none or several for the folder's.
+    void OnItemChanged(bool notified);
+    void RequestItemDetails();
+    void RequestFolderDetails();
+    // The creation time's text, or the modified text when it cannot be had.
+    static std::string CreatedText(const std::string& path, const std::string& modified);
+    wxBitmap RowIcon(int row) const;
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
@@ -81,6 +89,8 @@ private:
     CPT_TreeList* m_pTree = nullptr;
     View m_view = Details;
     wxImageList m_images;
+    wxTimer m_detailsTimer;        // one item selected for 800 ms
+    wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;
