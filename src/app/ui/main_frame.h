@@ -63,6 +63,7 @@ public:
     void OnHelpDonate();
     void OnPlaceholderCommand();
     void OnCustomize();
+    void OnConvertVideoOnDisk();
     bool ViewStyleChecked(int id) const;
     bool LeftColumnShowsFolders() const;
 

@@ -15,6 +15,7 @@
 #include "explorer/ui/file_properties.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
+#include "conversion/ui/convert_video_on_disk.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/maker_server.h"
@@ -96,6 +97,7 @@ void CMainFrame::BindCommands() {
     on(ID_WINDOW_RESTORE_FOLDERS, &CMainFrame::OnRestoreStartFolders);
     on(ID_CUSTOMIZE, &CMainFrame::OnCustomize);
     on(ID_VIEW_FOLDERS, &CMainFrame::OnViewFolders);
+    on(ID_CONVERT_VIDEO_ON_DISK, &CMainFrame::OnConvertVideoOnDisk);
     for (int id : {ID_GO_BACK, ID_GO_FORWARD, ID_EDIT_UNDO_TB, ID_GO_UP, ID_VIEW_VIEWS, ID_TOGGLE_LOOK,
                    ID_OPEN_SAVED_SETTINGS})
         on(id, &CMainFrame::OnPlaceholderCommand);
@@ -237,6 +239,19 @@ void CMainFrame::OnHelpOnlineSupport() { OpenWebPage(MakerServerUrl(makerserver:
 void CMainFrame::OnHelpDonate() { OpenWebPage(MakerServerUrl(makerserver::kDonatePage)); }
 
 void CMainFrame::OnPlaceholderCommand() {}
+
+void CMainFrame::OnConvertVideoOnDisk() {
+    CShellListCtrl* list = ActiveList();
+    ConvertVideoOnDiskArgs args;
+    args.programFolder = GetProgramFolder();
+    args.selectedPath = list ? list->GetFirstSelectedPath() : std::string();
+    args.exeName = GetProgramFileName();
+    args.refreshLists = [this] {
+        for (CvsLeftView* pane : {m_pLeftView, m_pRightView})
+            if (pane && pane->m_wndList) pane->m_wndList->RefreshList();
+    };
+    ::OnConvertVideoOnDisk(args);
+}
 
 void CMainFrame::OnCustomize() {
     BeginModalSkinning();
