@@ -128,13 +128,24 @@ void RemoveBackups(const std::string& programFolder, const std::vector<JournalEn
 
 }  // namespace
 
-bool WaitForProgramToEnd(const std::string& programFileName, std::chrono::milliseconds limit) {
+bool WaitForProgramToEnd(const std::string& programPath, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     const pid_t self = ::getpid();
+    const std::string name = programPath.substr(programPath.rfind('/') + 1);
     for (;;) {
         bool running = false;
-        for (const ProcessEntry& p : ListUserProcesses())
-            if (p.pid != self && p.exeName == programFileName) running = true;
+        for (const ProcessEntry& p : ListUserProcesses()) {
+            if (p.pid == self || p.exeName != name) continue;
+            // Only copies of this installation hold its files.
+            char target[4096];
+            const std::string link = "/proc/" + std::to_string(p.pid) + "/exe";
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            std::string exe(target, static_cast<std::size_t>(n));
+            const std::string deleted = " (deleted)";
+            if (exe.size() > deleted.size() && exe.ends_with(deleted)) exe.resize(exe.size() - deleted.size());
+            if (exe == programPath) running = true;
+        }
         if (!running) return true;
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -198,7 +209,7 @@ UpdateInstallResult InstallUpdate(const UpdateInstallSettings& s) {
         result.error = "An earlier update could not be rolled back.";
         return result;
     }
-    if (!WaitForProgramToEnd(s.programFileName, s.waitLimit)) {
+    if (!WaitForProgramToEnd(s.programFolder + s.programFileName, s.waitLimit)) {
         result.error = s.programFileName + " is still running; the update was not installed.";
         return result;
     }

@@ -34,6 +34,6 @@ std::string VerifyDownloadedUpdate(const std::string& programFolder, const std::
 // backups. Safe to call at every start; false when a rollback step failed.
 bool RecoverUpdateJournal(const std::string& programFolder, const std::string& tempFolder);
 
-// Waits until no process of this user runs `programFileName` (other than this
-// one); false when one still runs after `limit`.
-bool WaitForProgramToEnd(const std::string& programFileName, std::chrono::milliseconds limit);
+// Waits until no process of this user (other than this one) runs the
+// executable `programPath`; false when one still runs after `limit`.
+bool WaitForProgramToEnd(const std::string& programPath, std::chrono::milliseconds limit);
