@@ -1,0 +1,111 @@
+#include "updater/customer_alerts.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "platform/http_client.h"
+#include "platform/maker_server.h"
+#include "platform/paths.h"
+#include "updater/update_feed.h"
+#include "updater/update_lists.h"
+#include "updater/update_names.h"
+#include "updater/xml_tag_reader.h"
+
+namespace {
+
+constexpr std::uint64_t kAlertPictureMaxBytes = 8u << 20;
+
+HttpRequest AlertRequest(const std::string& url, const AlertCheckSettings& s) {
+    HttpRequest r;
+    r.url = url;
+    r.headers = {"Accept: */*"};
+    r.userAgent = "VU999";
+    r.followRedirects = false;
+    r.connectTimeoutMs = s.connectTimeoutMs;
+    r.totalTimeoutMs = s.totalTimeoutMs;
+    r.cancel = s.cancel;
+    return r;
+}
+
+// Sleeps `ms`, waking early when a stop is asked for; false when stopping.
+bool Pause(const std::stop_token& stop, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (stop.stop_requested()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20)));
+    }
+    return !stop.stop_requested();
+}
+
+}  // namespace
+
+AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& s) {
+    AlertCheckResult result;
+    const std::string feedPath = s.tempFolder + kAlertFeedFile;
+    ::unlink(feedPath.c_str());
+    HttpRequest feedRequest = AlertRequest(s.feedUrl, s);
+    feedRequest.maxBodyBytes = 1u << 20;
+    feedRequest.saveToFile = feedPath;
+    const HttpResponse feed = HttpFetch(feedRequest);
+    if (!feed.ok || feed.status != 200) return result;
+
+    std::string bytes;
+    if (!ReadWholeFile(feedPath, bytes, 1u << 20)) return result;
+    const std::string text = FeedPrefix(bytes);
+    if (text.empty()) return result;
+    const std::string notification =
+        ReadXmlTagText(ReadXmlTagText(text, "alerts"), "notification");
+    if (notification.empty()) return result;
+    result.alert.date = TrimBlanks(ReadXmlTagText(notification, "date"));
+    result.alert.imageUrl = TrimBlanks(ReadXmlTagText(notification, "image"));
+    result.alert.linkUrl = TrimBlanks(ReadXmlTagText(notification, "url"));
+
+    // HttpFetch refuses anything but http and https (a file: picture included).
+    HttpRequest pictureRequest = AlertRequest(result.alert.imageUrl, s);
+    pictureRequest.maxBodyBytes = kAlertPictureMaxBytes;
+    pictureRequest.saveToFile = s.tempFolder + kAlertPictureFile;
+    const HttpResponse picture = HttpFetch(pictureRequest);
+    if (!picture.ok || picture.status != 200) return result;
+    result.pictureStored = true;
+    result.show = !result.alert.date.empty() && result.alert.date != s.lastAlertTime;
+    return result;
+}
+
+bool ProbeUrl(const std::string& url, long timeoutMs) {
+    HttpRequest r;
+    r.url = url;
+    r.headers = {"Accept: */*"};
+    r.userAgent = "VU999";
+    r.connectTimeoutMs = timeoutMs;
+    r.totalTimeoutMs = timeoutMs;
+    r.maxBodyBytes = 1u << 20;
+    const HttpResponse response = HttpFetch(r);
+    return response.ok && response.status == 200;
+}
+
+void RunStartupChecks(std::stop_token stop, const StartupCallbacks& callbacks) {
+    const std::string feedUrl = MakerServerUrl(makerserver::kUpdateFeed);
+    if (g_bUpdateCheckOnStart && ProbeUrl(feedUrl) && !stop.stop_requested() &&
+        callbacks.requestUpdateCheck)
+        callbacks.requestUpdateCheck();
+    if (!g_bDisplayAlerts || stop.stop_requested()) return;
+    if (!TestConnection(feedUrl, 10000)) return;
+    if (!Pause(stop, callbacks.stepDelayMs)) return;
+
+    AlertCheckSettings settings;
+    settings.feedUrl = MakerServerUrl(makerserver::kAlertFeed);
+    settings.tempFolder = GetTempFolder();
+    settings.lastAlertTime = GetLastAlertTime();
+    std::atomic<bool> stopping{false};
+    std::stop_callback onStop(stop, [&stopping] { stopping = true; });
+    settings.cancel = &stopping;
+    if (settings.tempFolder.empty()) return;
+    const AlertCheckResult result = CheckCustomerAlerts(settings);
+    if (!result.pictureStored || stop.stop_requested()) return;
+    SetLastAlertTime(result.alert.date);
+    if (result.show && callbacks.showAlert) callbacks.showAlert(result.alert);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "updater/update_feed.h"
+
+// The network part of an update check: fetch the feed and its detached
+// signature, check the signature against the key in the program folder, pick
+// the newest release and compare it with the installed version.
+
+inline constexpr std::uint64_t kFeedMaxBytes = 1u << 20;
+inline constexpr std::uint64_t kSignatureMaxBytes = 1024;
+
+struct UpdateCheckSettings {
+    std::string feedUrl;           // MakerServerUrl(makerserver::kUpdateFeed)
+    std::string tempFolder;        // where "info.xml" is stored (ends with "/")
+    std::string programFolder;     // holds the public key (ends with "/")
+    std::string installedVersion;  // GetInstalledVersion()
+    const std::atomic<bool>* cancel = nullptr;
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+};
+
+enum class UpdateCheckOutcome {
+    NoUpdate,
+    Available,      // ordinary or critical ("1") update
+    Passive,        // critical "-1"
+    PassiveNoNote,  // critical "-2"
+    Problem,
+    Cancelled,
+};
+
+struct UpdateCheckResult {
+    UpdateCheckOutcome outcome = UpdateCheckOutcome::Problem;
+    std::string problem;  // the reason, for the problem dialog
+    UpdateInfo info;      // of the chosen release (Available, Passive*)
+    std::vector<UpdateFile> files;
+};
+
+// Blocks until the check ends; call it off the user-interface thread.
+UpdateCheckResult RunUpdateCheck(const UpdateCheckSettings& settings);
+
+// Empty when the files can be downloaded and installed: safe distinct names and
+// a SHA-256 for each; else the reason.
+std::string UpdateFilesProblem(const std::vector<UpdateFile>& files);
+
+// The feed's signature address.
+std::string FeedSignatureUrl(const std::string& feedUrl);

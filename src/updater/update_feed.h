@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The update feed: <updates> holding <release> elements, each with date,
+// version, name, desc, extradesc, critical, url0..url199, size0..size199 and
+// sha256_0..sha256_199.
+
+inline constexpr std::size_t kFeedParseBytes = 20000;  // only this much of a feed is read
+inline constexpr int kMaxUpdateFiles = 200;
+
+// What a pass over the releases finds.
+struct LatestRelease {
+    std::string updates;     // the content of the first <updates>
+    std::string newestDate;  // the greatest date, compared without regard to case
+    std::string version;     // the version of the last release in the document
+};
+
+// The details of the chosen release (every value trimmed; missing ones empty).
+struct UpdateInfo {
+    std::string name;
+    std::string desc;       // address of a page about the update
+    std::string extraDesc;
+    std::string version;
+    std::string critical;   // "1" critical, "-1"/"-2" passive notice, else ordinary
+    std::string date;
+};
+
+struct UpdateFile {
+    std::string url;
+    std::int64_t size = 0;   // announced size in bytes; 0 when unknown
+    std::string sha256;      // lower-case hex; empty when the feed names none
+};
+
+// The feed's first kFeedParseBytes bytes, as the reader sees them.
+std::string FeedPrefix(const std::string& feedBytes);
+
+LatestRelease FindLatestRelease(const std::string& feedText);
+
+// The first release (trimmed) whose date equals `date` exactly, or empty.
+// `lastDateSeen` (may be null) gets the date of the last release looked at.
+std::string FindReleaseByDate(const std::string& updates, const std::string& date,
+                              std::string* lastDateSeen = nullptr);
+
+UpdateInfo ReadReleaseDetails(const std::string& release);
+
+// url0, url1, ... up to the first missing or empty one, at most kMaxUpdateFiles.
+std::vector<UpdateFile> CollectUpdateFiles(const std::string& release);
+
+// A size text read as "%ld": leading blanks, an optional sign and digits; 0
+// when no number starts the text.
+std::int64_t ParseSizeText(const std::string& text);
+
+// True when `installed` sorts below `offered`: ordinal, byte by byte,
+// case-sensitive, a proper prefix sorting first. (Version texts are ASCII, so
+// this is the UTF-16 code unit order too.)
+bool VersionIsOlder(const std::string& installed, const std::string& offered);
+
+// Case-insensitive (ASCII) three-way comparison of two dates.
+int CompareDatesNoCase(const std::string& a, const std::string& b);

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <ctime>
+#include <filesystem>
+
+#include "support/temp_dir.h"
+#include "updater/update_history_log.h"
+#include "updater/update_lists.h"
+#include "updater/update_names.h"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::TempDir;
+
+std::string U16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) { out.push_back(c); out.push_back('\0'); }
+    return out;
+}
+
+TEST(UpdateNames, HostileNamesAreRefused) {
+    for (const std::string& bad : {std::string("../x"), std::string(".."), std::string(""),
+                                  std::string("a\\..\\b"), std::string("HV_config.txt"),
+                                  std::string("hv_CONFIG_copy.txt"), std::string("version.info"),
+                                  std::string(".hidden"), std::string("a\nb"), std::string(300, 'n')})
+        EXPECT_FALSE(UpdateNameProblem(bad).empty()) << bad;
+    EXPECT_EQ(UpdateNameProblem("Halvergent"), "");
+    EXPECT_FALSE(UpdateNamesProblem({"a.so", "b", "A.so"}).empty());  // a duplicate
+    EXPECT_EQ(UpdateNamesProblem({"a.so", "b"}), "");
+}
+
+TEST(UpdateNames, BareNamesAndTheUpdaterTable) {
+    EXPECT_EQ(BareNameFromUrl("http://h/dir/file.bin__"), "file.bin");
+    EXPECT_EQ(BareNameFromUrl("http://h/dir/"), "");
+    EXPECT_EQ(UpdaterNameFor("halvergent"), "TarskupdatePravolet");
+    EXPECT_EQ(UpdaterNameFor("BrimvexPro"), "TarskupdateBrimvexPro");
+    EXPECT_EQ(UpdaterNameFor("quorvane"), "");
+}
+
+TEST(UpdateLists, ExactUtf16BytesWithoutByteOrderMark) {
+    TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    UpdateListWriter lists;
+    ASSERT_TRUE(lists.Open(folder));
+    ASSERT_TRUE(lists.AddFile("Halvergent"));
+    ASSERT_TRUE(lists.AddFile("lib\xC3\xA9.so"));  // a non-ASCII name
+    ASSERT_TRUE(lists.AddFile(kUpdateVersionFile));
+    lists.Close();
+    const std::string e = std::string("\xE9\0", 2);
+    EXPECT_EQ(ReadFile(folder + kUpdateListCopyFile),
+              U16("Halvergent\n") + U16("lib") + e + U16(".so\n") + U16("version.info\n"));
+    EXPECT_EQ(ReadFile(folder + kUpdateListFile),
+              U16(folder + "Halvergent\n") + U16(folder + "lib") + e + U16(".so\n") +
+                  U16(folder + "version.info\n"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadUpdateList(folder + kUpdateListCopyFile, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Halvergent", "lib\xC3\xA9.so", "version.info"}));
+    EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");  // a surrogate pair
+}
+
+TEST(UpdateLists, APlantedLinkIsReplacedNotFollowed) {
+    TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    const std::string victim = dir.write("victim.txt", "keep");
+    ASSERT_EQ(::symlink(victim.c_str(), (folder + kUpdateListFile).c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (folder + "manifest").c_str()), 0);
+    UpdateListWriter lists;
+    ASSERT_TRUE(lists.Open(folder));
+    ASSERT_TRUE(lists.AddFile("x"));
+    lists.Close();
+    ASSERT_TRUE(WriteUpdateManifest(folder + "manifest", {{"x", std::string(64, '0')}}));
+    EXPECT_EQ(ReadFile(victim), "keep");
+    struct stat st {};
+    ASSERT_EQ(::lstat((folder + kUpdateListFile).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST(UpdateHistoryLog, LineBytesAndReading) {
+    TempDir dir;
+    const std::string path = dir.file("user.config.log");
+    CUpdateHistoryLog log(path);
+    log.Load();
+    EXPECT_EQ(log.GetCount(), 0);  // no file
+    ASSERT_TRUE(log.AppendEntry("Quorvane 2|beta", "", "Installed on:Monday, January 05, 2026 10:00:00",
+                                "Status Successfully installed."));
+    EXPECT_EQ(ReadFile(path),
+              "Quorvane 2/beta||Installed on:Monday, January 05, 2026 10:00:00|Status Successfully installed.\n");
+    const std::string longName(1500, 'n');
+    ASSERT_TRUE(log.AppendEntry(longName, "d", "i", "s"));
+    log.Load();
+    ASSERT_EQ(log.GetCount(), 2);
+    EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2/beta");
+    EXPECT_EQ(log.GetEntry(0)->strDescription, "");
+    EXPECT_EQ(log.GetEntry(0)->strStatus, "Status Successfully installed.");
+    EXPECT_EQ(log.GetEntry(1)->strName, longName);  // read whole
+    EXPECT_EQ(log.GetEntry(1)->strStatus, "s");
+    EXPECT_EQ(log.GetEntry(2), nullptr);
+    EXPECT_EQ(log.GetEntry(-1), nullptr);
+}
+
+TEST(UpdateHistoryLog, KeepsTheNewest200Entries) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 250; ++i) text += "n" + std::to_string(i) + "|d|i|s\r\n";
+    CUpdateHistoryLog log(dir.write("h.log", text));
+    log.Load();
+    ASSERT_EQ(log.GetCount(), 200);
+    EXPECT_EQ(log.GetEntry(0)->strName, "n50");
+    EXPECT_EQ(log.GetEntry(199)->strName, "n249");
+    EXPECT_EQ(log.GetEntry(199)->strStatus, "s");  // CR removed
+}
+
+TEST(UpdateHistoryLog, DateIsWrittenInTheCLocale) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8");  // may not exist; the C format must hold anyway
+    testsupport::ScopedEnv tz("TZ", "UTC");
+    tzset();
+    EXPECT_EQ(FormatInstallDate(0), "Thursday, January 01, 1970 00:00:00");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace
