@@ -36,6 +36,12 @@ public:
     void ApplyTheme(int index);
     void SetRibbonStyle(int id);
     void LoadSkinFile(const wxString& path);
+    void SetRibbonStyleId(int id);
+    void OnThemeCommand(int id);
+    void OnRibbonStyleCommand(int id);
+    bool IsThemeCommandChecked(int id) const;
+    bool IsRibbonStyleCommandChecked(int id) const;
+    void OnToggleTransparency();
 
     // Splits the client width between the two columns, less half of the
     // docked conversion pane; the columns keep their widths when the result
