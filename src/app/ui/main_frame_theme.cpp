@@ -10,6 +10,7 @@
 #include "app/ui/skin_manager.h"
 #include "conversion/ui/conv_prop_dlg.h"
 #include "conversion/ui/conversion_properties.h"
+#include "platform/ui/window_opacity.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool CMainFrame::IsRibbonStyleCommandChecked(int id) const {
     return ::IsRibbonStyleCommandChecked(id, g_bThemesSkin, g_nRibbonStyle);
 }
 
-void CMainFrame::SetTransparency(int percent) { SetTransparent(TransparencyAlpha(percent)); }
+void CMainFrame::SetTransparency(int percent) { SetWindowOpacity(this, TransparencyAlpha(percent)); }
 
 void CMainFrame::OnToggleTransparency() {
     if (g_bCloakingDeviceEnable) {
