@@ -286,17 +286,6 @@ void CMainFrame::ApplyTransparencyAtStart() {
     SetTransparency(g_nCloakingTransparencyValue);
 }
 
-void CMainFrame::SetTransparency(int percent) { SetTransparent(TransparencyAlpha(percent)); }
-
-void CMainFrame::ApplyTheme(int index) { g_nTheme = index; }
-
-void CMainFrame::SetRibbonStyle(int id) {
-    g_nRibbonStyle = id;
-    ApplyTheme(g_nTheme);
-}
-
-void CMainFrame::LoadSkinFile(const wxString&) { ApplyTheme(3); }
-
 void CMainFrame::FillUrlDropDown() {
     if (m_pUrlCombo) m_pUrlCombo->Clear();
 }

@@ -42,6 +42,12 @@ public:
     void ApplyTheme(int index);
     void SetRibbonStyle(int id);
     void LoadSkinFile(const wxString& path);
+    void SetRibbonStyleId(int id);
+    void OnThemeCommand(int id);
+    void OnRibbonStyleCommand(int id);
+    bool IsThemeCommandChecked(int id) const;
+    bool IsRibbonStyleCommandChecked(int id) const;
+    void OnToggleTransparency();
 
     // Shows in the menus and binds the keys of the live shortcut table.
     void ApplyShortcuts();
