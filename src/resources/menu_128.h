@@ -10,6 +10,7 @@ struct MenuItem {
     int id = 0;              // the program's command number (Command only)
     const char* text = "";
     std::vector<MenuItem> children;  // Popup only
+    bool checkable = false;          // shows a check mark when its rule says so
 };
 
 const std::vector<MenuItem>& MainMenu128();

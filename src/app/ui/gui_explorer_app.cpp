@@ -6,6 +6,7 @@
 #include "app/ui/app_strings.h"
 #include "app/ui/ffmpeg_warning.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/skin_manager.h"
 #include "app/ui/wx_ids.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
@@ -51,6 +52,7 @@ int CGUI_ExplorerApp::ExitInstance() { return 1; }
 
 void CGUI_ExplorerApp::ShowFfmpegMissing() {
     const wxString title = AppTitle();
+    ApplyStoredLookForWarning();  // the warning shows in the user's look
     BeginModalSkinning();
     CFfmpegWarning dlg(nullptr, FfmpegWarningText1(title), FfmpegWarningText2(title));
     dlg.ShowModal();

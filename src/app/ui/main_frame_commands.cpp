@@ -104,6 +104,16 @@ void CMainFrame::BindCommands() {
     for (int id : {ID_VIEW_SMALLICON, ID_VIEW_LARGEICON, ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_LINEUP, ID_VIEW_BYNAME})
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnViewStyle(id); }, wxids::ToWx(id));
 
+    on(ID_TOGGLE_TRANSPARENCY, &CMainFrame::OnToggleTransparency);
+    for (int id = ID_THEME_FIRST; id <= ID_THEME_LAST; ++id) {
+        Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnThemeCommand(id); }, wxids::ToWx(id));
+        enable(id, [] { return true; }, [this, id] { return IsThemeCommandChecked(id); });
+    }
+    for (int id = ID_RIBBON_FIRST; id <= ID_RIBBON_LAST; ++id) {
+        Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { OnRibbonStyleCommand(id); }, wxids::ToWx(id));
+        enable(id, [] { return true; }, [this, id] { return IsRibbonStyleCommandChecked(id); });
+    }
+
     enable(ID_VIEW_TOOLBAR, [] { return false; });
     for (int id : {ID_GO_BACK, ID_GO_FORWARD, ID_EDIT_UNDO_TB}) enable(id, [] { return false; });
     enable(ID_VIEW_DETAILS_PANE, [] { return true; },

@@ -19,7 +19,8 @@ void Fill(wxMenu* menu, const std::vector<MenuItem>& items) {
                 break;
             }
             case MenuItem::Command:
-                menu->Append(wxids::ToWx(item.id), wxString::FromUTF8(item.text));
+                menu->Append(wxids::ToWx(item.id), wxString::FromUTF8(item.text), wxString(),
+                             item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
                 break;
         }
     }
