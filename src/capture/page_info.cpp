@@ -11,6 +11,7 @@
 #include "platform/http_client.h"
 #include "platform/maker_server.h"
 #include "platform/paths.h"
+#include "platform/shell_open.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ bool Download(const std::string& url, const std::string& path) {
 
 }  // namespace
 
-bool IsWebAddress(const std::string& url) { return StartsWith(url, "http://") || StartsWith(url, "https://"); }
+bool HasWebScheme(const std::string& url) { return StartsWith(url, "http://") || StartsWith(url, "https://"); }
 
 std::string FetchPageHtml(const std::string& url) {
     // Redirects are followed here, so that their number and targets are ours to limit.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPageFetchTimeoutMs);
     std::string address = url;
     for (int hop = 0; hop <= kPageFetchMaxRedirects; ++hop) {
-        if (!IsWebAddress(LowerAscii(address.substr(0, 8)))) return {};
+        if (!IsWebAddress(address)) return {};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return {};
         HttpRequest request;
@@ -154,7 +155,7 @@ bool FetchFavicon(const std::string& pageUrl, const std::string& cachePath) {
 
 PageInfo FetchPageInfo(const std::string& url) {
     PageInfo info;
-    if (!IsWebAddress(url) && !StartsWith(url, "file://")) {
+    if (!HasWebScheme(url) && !StartsWith(url, "file://")) {
         info.notWeb = true;
         return info;
     }
@@ -162,6 +163,6 @@ PageInfo FetchPageInfo(const std::string& url) {
     EnsureFolder(folder);
     info.iconFile = GetFaviconFileName(FaviconAddress(url)) + ".ico";
     if (FetchFavicon(url, folder + info.iconFile)) info.iconPath = folder + info.iconFile;
-    info.title = IsWebAddress(url) ? TitleFromHtml(FetchPageHtml(url)) : std::string();
+    info.title = HasWebScheme(url) ? TitleFromHtml(FetchPageHtml(url)) : std::string();
     return info;
 }

@@ -53,7 +53,7 @@ struct PageInfo {
 PageInfo FetchPageInfo(const std::string& url);
 
 // True when url starts with "http://" or "https://" (exact case).
-bool IsWebAddress(const std::string& url);
+bool HasWebScheme(const std::string& url);
 
 // `location` (absolute or relative) resolved against `base`; empty when it
 // cannot be.

@@ -7,6 +7,7 @@
 #include "capture/capture_text.h"
 #include "capture/page_info.h"
 #include "platform/paths.h"
+#include "platform/shell_open.h"
 
 namespace {
 
