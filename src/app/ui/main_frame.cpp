@@ -18,6 +18,7 @@
 #include "app/ui/menu_bar_builder.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
+#include "capture/ui/combo_box_url_video.h"
 #include "capture/ui/internet_view.h"
 #include "conversion/ui/conversion_properties.h"
 #include "explorer/shell_list_base.h"
@@ -91,6 +92,7 @@ bool CMainFrame::OnCreate() {
     if (!OnCreateClient()) return false;
     CreateMenuBar();
     if (!CreateStandardToolBar()) return false;
+    BindCaptureCommands(this);
     CachePaneViews();
 
     LoadSettings();
@@ -143,8 +145,7 @@ bool CMainFrame::CreateStandardToolBar() {
     if (!m_pToolBar) return false;
     m_pToolBar->SetToolBitmapSize(wxSize(32, 32));
 
-    m_pUrlCombo = new wxComboBox(m_pToolBar, ids::IDC_URL_COMBO, wxEmptyString, wxDefaultPosition,
-                                 wxSize(300, -1));
+    m_pUrlCombo = new CComboBoxURLVideo(m_pToolBar, ids::IDC_URL_COMBO, wxSize(300, -1));
     m_pUrlCombo->SetToolTip("Video page address");
     SetNativeSizeRequest(m_pUrlCombo, 300);
     m_pToolBar->AddControl(m_pUrlCombo);
@@ -271,10 +272,6 @@ void CMainFrame::SetRibbonStyle(int id) {
 
 void CMainFrame::LoadSkinFile(const wxString&) { ApplyTheme(3); }
 
-void CMainFrame::FillUrlDropDown() {
-    if (m_pUrlCombo) m_pUrlCombo->Clear();
-}
-
 void CMainFrame::LoadSettings() {
     CProfileStore& profile = AppProfile();
     const MainWindowSettings window = ReadWindowSettings(profile);
@@ -342,6 +339,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         }
     }
     SaveSettings();
+    if (m_pUrlCombo) m_pUrlCombo->SaveVisitedSites();
     if (m_pUrlCombo && g_bDeleteURLsOnExit) m_pUrlCombo->Clear();
     EndModalSkinning();
     // Closing ends this copy of the program only; other running copies stay.
