@@ -41,10 +41,8 @@ bool CGUI_ExplorerApp::InitInstance() {
     SetTopWindow(frame);
     frame->RestoreWindowPosition();
 
-    // The start address joins here once the web-address box can fetch titles.
-    wxString title;
-    title.Trim(true).Trim(false);
-    frame->SetTitle(title.empty() ? AppTitle() : title + " - " + AppTitle());
+    // A start address gets its page title and icon; the caption follows.
+    frame->OpenStartAddress(m_strStartAddress);
     return true;
 }
 

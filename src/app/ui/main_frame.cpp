@@ -19,6 +19,7 @@
 #include "app/ui/menu_bar_builder.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
+#include "capture/ui/combo_box_url_video.h"
 #include "capture/ui/internet_view.h"
 #include "conversion/ui/conversion_properties.h"
 #include "explorer/details_hooks.h"
@@ -100,6 +101,7 @@ bool CMainFrame::OnCreate() {
     if (!OnCreateClient()) return false;
     CreateMenuBar();
     if (!CreateStandardToolBar()) return false;
+    BindCaptureCommands(this);
     CachePaneViews();
 
     LoadSettings();
@@ -157,8 +159,7 @@ bool CMainFrame::CreateStandardToolBar() {
     if (!m_pToolBar) return false;
     m_pToolBar->SetToolBitmapSize(wxSize(32, 32));
 
-    m_pUrlCombo = new wxComboBox(m_pToolBar, ids::IDC_URL_COMBO, wxEmptyString, wxDefaultPosition,
-                                 wxSize(300, -1));
+    m_pUrlCombo = new CComboBoxURLVideo(m_pToolBar, ids::IDC_URL_COMBO, wxSize(300, -1));
     m_pUrlCombo->SetToolTip("Video page address");
     SetNativeSizeRequest(m_pUrlCombo, 300);
     m_pToolBar->AddControl(m_pUrlCombo);
@@ -286,16 +287,13 @@ void CMainFrame::ApplyTransparencyAtStart() {
     SetTransparency(g_nCloakingTransparencyValue);
 }
 
-void CMainFrame::FillUrlDropDown() {
-    if (m_pUrlCombo) m_pUrlCombo->Clear();
-}
-
 void CMainFrame::LoadSettings() {
     CProfileStore& profile = AppProfile();
     const MainWindowSettings window = ReadWindowSettings(profile);
     if (window.nWinState != 3) SetSize(window.nLeft, window.nTop, window.nWidth, window.nHeight);
     ReadLookSettings(profile);
     if (g_pLeftView) g_pLeftView->SetConvertMode(g_bConvertAndCopy);
+    if (m_pUrlCombo) m_pUrlCombo->LoadVisitedSites();
     ReadPanePaths(profile);  // read again by the start-folder restore
     ReadGeneralSettings(profile);
     PurgeThumbnailCache();
@@ -308,7 +306,9 @@ void CMainFrame::SaveSettings() {
     window.windowRect = {r.x, r.y, r.x + r.width, r.y + r.height};
     if (m_pLeftView) window.leftPath = m_pLeftView->GetCurrentFolder().utf8_string();
     if (m_pRightView) window.rightPath = m_pRightView->GetCurrentFolder().utf8_string();
-    SaveSettingsToProfile(AppProfile(), window);
+    SaveSettingsToProfile(AppProfile(), window, [this] {
+        if (m_pUrlCombo) m_pUrlCombo->SaveVisitedSites();
+    });
 }
 
 WindowPlacement CMainFrame::CurrentPlacement() const {
@@ -358,7 +358,11 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         }
     }
     SaveSettings();
-    if (m_pUrlCombo && g_bDeleteURLsOnExit) m_pUrlCombo->Clear();
+    if (m_pUrlCombo) {
+        // Only the rows on screen go; the visited-sites file keeps its content.
+        if (g_bDeleteURLsOnExit) m_pUrlCombo->Clear();
+        m_pUrlCombo->SaveVisitedSites();
+    }
     EndModalSkinning();
     // Closing ends this copy of the program only; other running copies stay.
     m_startupWorker.Stop();

@@ -7,7 +7,7 @@
 #include "app/startup_worker.h"
 #include "app/window_placement.h"
 
-class wxComboBox;
+#include "capture/ui/combo_box_url_video.h"
 class wxSplitterWindow;
 class wxToolBar;
 class CvsLeftView;
@@ -34,6 +34,15 @@ public:
     // Applies the placement stored at the last close, then shows the frame.
     void RestoreWindowPosition();
     void FillUrlDropDown();
+
+    // The web-address box's actions (capture/ui/main_frame_capture.cpp).
+    void GetPageInfo(const wxString& url, wxString& iconFile, wxString& title);
+    void OnPasteUrl();
+    void OnUrlEntered();
+    void OnSaveWebpageVideo();
+    // A start address from the command line: into the box, title fetched,
+    // the site remembered when a title came back, the caption set.
+    void OpenStartAddress(const wxString& address);
     void SetTransparency(int percent);
     // Lets the details pane reach the file lists.
     void ConnectDetailsPane();
@@ -83,7 +92,7 @@ public:
     CvsLeftView* m_pLeftView = nullptr;
     CvsLeftView* m_pRightView = nullptr;
     wxWindow* m_pInternetView = nullptr;
-    wxComboBox* m_pUrlCombo = nullptr;
+    CComboBoxURLVideo* m_pUrlCombo = nullptr;
     wxToolBar* m_pToolBar = nullptr;
     wxAuiManager m_paneManager;
     CConversionProperties* m_convProperties = nullptr;  // pane 130
@@ -115,6 +124,9 @@ private:
     wxRect m_normalRect;     // the window's rectangle in the normal state
     StartupWorker m_startupWorker;
 };
+
+// Routes Paste URL, the box's execution and Download to the frame.
+void BindCaptureCommands(CMainFrame* frame);
 
 // The one main window, while it exists.
 CMainFrame* GetMainFrame();

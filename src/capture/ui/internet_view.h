@@ -1,9 +1,19 @@
 #pragma once
 #include <wx/panel.h>
 
+class wxWebView;
+
 // The browser view that takes the right column when a pane opens the
-// Internet folder.
+// Internet folder: an embedded browser showing the start page.
 class CInternetView : public wxPanel {
 public:
     explicit CInternetView(wxWindow* parent);
+
+    // The page the view opens with: the maker's web site.
+    static wxString StartPage();
+
+    wxWebView* m_pBrowser = nullptr;
+
+private:
+    void OnInitialUpdate();
 };

@@ -1,0 +1,168 @@
+#include "capture/page_info.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "capture/capture_text.h"
+#include "platform/http_client.h"
+#include "platform/maker_server.h"
+#include "platform/paths.h"
+#include "platform/shell_open.h"
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string ResolveUrl(const std::string& base, const std::string& location) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
+    if (curl_url_set(u.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return {};
+    char* out = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_URL, &out, 0) != CURLUE_OK) return {};
+    std::string result = out;
+    curl_free(out);
+    return result;
+}
+
+namespace {
+
+bool IsTextType(const std::string& contentType) {
+    const std::string t = LowerAscii(TrimSpace(contentType.substr(0, contentType.find(';'))));
+    return t.empty() || StartsWith(t, "text/") || t == "application/xhtml+xml" || t == "application/xml";
+}
+
+bool Download(const std::string& url, const std::string& path) {
+    HttpRequest request;
+    request.url = url;
+    request.followRedirects = true;
+    request.totalTimeoutMs = kPageFetchTimeoutMs;
+    request.maxBodyBytes = 1u << 20;
+    request.saveToFile = path;
+    const HttpResponse r = HttpFetch(request);
+    return r.ok && r.status == 200;
+}
+
+}  // namespace
+
+bool HasWebScheme(const std::string& url) { return StartsWith(url, "http://") || StartsWith(url, "https://"); }
+
+std::string FetchPageHtml(const std::string& url) {
+    // Redirects are followed here, so that their number and targets are ours to limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPageFetchTimeoutMs);
+    std::string address = url;
+    for (int hop = 0; hop <= kPageFetchMaxRedirects; ++hop) {
+        if (!IsWebAddress(address)) return {};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return {};
+        HttpRequest request;
+        request.url = address;
+        request.headers = {"Accept-Ranges: bytes"};
+        request.totalTimeoutMs = static_cast<long>(left.count());
+        request.connectTimeoutMs = std::min<long>(request.totalTimeoutMs, 10000);
+        request.maxBodyBytes = kPageFetchMaxBytes;
+        const HttpResponse r = HttpFetch(request);
+        if (!r.ok) return {};
+        if (r.status >= 300 && r.status < 400 && !r.header("Location").empty()) {
+            address = ResolveUrl(r.finalUrl.empty() ? address : r.finalUrl, r.header("Location"));
+            if (address.empty()) return {};
+            continue;
+        }
+        if (r.status != 200 || !IsTextType(r.header("Content-Type"))) return {};
+        return Utf8Lenient(r.body);
+    }
+    return {};
+}
+
+std::string ExtractTextBetween(const std::string& text, const std::string& start, const std::string& end) {
+    const std::size_t s = text.find(start);
+    if (s == std::string::npos) return {};
+    const std::size_t d = s + start.size();
+    const std::size_t e = text.find(end, d + 1);
+    if (e == std::string::npos) return {};
+    return text.substr(d, e - d);
+}
+
+std::string CleanPageTitle(const std::string& raw) {
+    std::string t = TrimSpace(raw);
+    t = ReplaceAll(t, "    ", " ");
+    t = ReplaceAll(t, "   ", " ");
+    t = ReplaceAll(t, "  ", " ");
+    t = ReplaceAll(t, "&#34;", "\"");
+    t = ReplaceAll(t, "&#39;", "'");
+    t = ReplaceAll(t, "&quot;", "'");
+    t = ReplaceAll(t, "&amp;", "&");
+    t = ReplaceAll(t, ":", "");
+    return t;
+}
+
+std::string TitleFromHtml(const std::string& html) {
+    std::string title = ExtractTextBetween(html, "<title>", "</title>");
+    if (title.empty()) title = ExtractTextBetween(html, "<TITLE>", "</TITLE>");
+    return TrimSpace(CleanPageTitle(title));
+}
+
+std::string FaviconAddress(const std::string& pageUrl) {
+    std::string base = pageUrl;
+    if (pageUrl.size() > 8) {
+        const std::size_t slash = pageUrl.find('/', 9);
+        if (slash != std::string::npos) base = pageUrl.substr(0, slash + 1);
+    }
+    return base + "favicon.ico";
+}
+
+std::string GetFaviconFileName(const std::string& faviconUrl) {
+    std::size_t start = 0;
+    if (faviconUrl.size() >= 8) {
+        if (StartsWith(faviconUrl, "http://www")) start = 10;
+        else if (StartsWith(faviconUrl, "https://www")) start = 11;
+    }
+    std::string out;
+    const std::size_t end = faviconUrl.size() >= 12 ? faviconUrl.size() - 12 : 0;
+    for (std::size_t i = start; i < end; ++i) {
+        const char c = faviconUrl[i];
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out += c;
+    }
+    return out;
+}
+
+std::string FaviconDownloadAddress(const std::string& pageUrl) {
+    if (pageUrl.size() <= 7) return {};
+    const std::size_t dot = pageUrl.find('.');
+    if (dot == std::string::npos) return {};
+    const std::size_t slash = pageUrl.find('/', dot + 1);
+    if (slash == std::string::npos) return {};
+    return pageUrl.substr(0, slash + 1) + "favicon.ico";
+}
+
+std::string FaviconFolder() {
+    const std::string path = GetPreferencesFilePath();
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+bool FetchFavicon(const std::string& pageUrl, const std::string& cachePath) {
+    if (::access(cachePath.c_str(), R_OK) == 0) return true;
+    const std::string address = FaviconDownloadAddress(pageUrl);
+    if (address.empty()) return false;
+    ::unlink(cachePath.c_str());
+    return Download(address, cachePath) || Download(MakerServerUrl(makerserver::kNoIcon), cachePath);
+}
+
+PageInfo FetchPageInfo(const std::string& url) {
+    PageInfo info;
+    if (!HasWebScheme(url) && !StartsWith(url, "file://")) {
+        info.notWeb = true;
+        return info;
+    }
+    const std::string folder = FaviconFolder();
+    EnsureFolder(folder);
+    info.iconFile = GetFaviconFileName(FaviconAddress(url)) + ".ico";
+    if (FetchFavicon(url, folder + info.iconFile)) info.iconPath = folder + info.iconFile;
+    info.title = HasWebScheme(url) ? TitleFromHtml(FetchPageHtml(url)) : std::string();
+    return info;
+}

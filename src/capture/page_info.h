@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Page title and favicon of a web address.
+
+inline constexpr long kPageFetchTimeoutMs = 10000;
+inline constexpr int kPageFetchMaxRedirects = 5;
+inline constexpr std::uint64_t kPageFetchMaxBytes = 4u << 20;
+
+// The page body as UTF-8 (invalid bytes replaced), or empty: status other
+// than 200, a body that is neither text nor HTML, a failure, more than 5
+// redirects, a scheme other than http/https anywhere on the way, more than
+// 10 s or more than kPageFetchMaxBytes.
+std::string FetchPageHtml(const std::string& url);
+
+// Text between the first `start` and the next `end` searched from one
+// character after the start marker's end; empty when either is missing.
+std::string ExtractTextBetween(const std::string& text, const std::string& start, const std::string& end);
+
+// The page title from an HTML body: "<title>" (else "<TITLE>"), trimmed, runs
+// of blanks shortened, a few entities decoded, colons removed.
+std::string TitleFromHtml(const std::string& html);
+// The clean-up rules alone, on an extracted title.
+std::string CleanPageTitle(const std::string& raw);
+
+// The favicon address guessed from a page address: up to the first "/" at
+// or after index 9 (the whole address when there is none) + "favicon.ico".
+std::string FaviconAddress(const std::string& pageUrl);
+// The cache file stem of a favicon address: its letters and digits after
+// "http://www" or "https://www", without the last 12 characters.
+std::string GetFaviconFileName(const std::string& faviconUrl);
+// The address the favicon is downloaded from when it is not cached; empty
+// when none can be formed.
+std::string FaviconDownloadAddress(const std::string& pageUrl);
+
+// The favicon cache folder (the folder of the preferences file, with "/").
+std::string FaviconFolder();
+
+// Makes sure the favicon is in cachePath: a cached file is kept whatever its
+// age; else the site's favicon, else the maker's fallback icon, is
+// downloaded there. True when the file is there afterwards.
+bool FetchFavicon(const std::string& pageUrl, const std::string& cachePath);
+
+struct PageInfo {
+    bool notWeb = false;     // not a file://, http:// or https:// address
+    std::string iconFile;    // cache file name without folder
+    std::string iconPath;    // cache file path; empty when no icon is there
+    std::string title;       // cleaned, trimmed
+};
+
+// Fetches title and favicon of `url`. Blocking; safe on any thread.
+PageInfo FetchPageInfo(const std::string& url);
+
+// True when url starts with "http://" or "https://" (exact case).
+bool HasWebScheme(const std::string& url);
+
+// `location` (absolute or relative) resolved against `base`; empty when it
+// cannot be.
+std::string ResolveUrl(const std::string& base, const std::string& location);

@@ -1,0 +1,166 @@
+// The frame's actions on the web-address box: Paste URL, Enter, Download,
+// the refill of the box's list and the start address.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <thread>
+
+#include "app/ui/app_strings.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/wx_ids.h"
+#include "capture/capture_text.h"
+#include "capture/download_handoff.h"
+#include "capture/page_info.h"
+#include "capture/ui/combo_box_url_video.h"
+#include "explorer/ui/vs_left_view.h"
+#include "platform/modal_skinning.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+wxBitmap LoadIconFile(const std::string& path) {
+    if (path.empty()) return wxBitmap();
+    wxLogNull quiet;
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) return wxBitmap();
+    return wxBitmap(image.Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+}
+
+wxString CaptionFor(const wxString& title) {
+    return (title.empty() ? wxString("[no title]") : title) + " - " + AppTitle();
+}
+
+wxString ReadClipboardText() {
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+// The result of a page fetch, applied on the user-interface thread.
+void ApplyPageInfo(CMainFrame* frame, const wxString& url, const PageInfo& info, bool remember) {
+    const wxBitmap icon = LoadIconFile(info.iconPath);
+    if (frame->m_pUrlCombo) frame->m_pUrlCombo->SetFavicon(icon);
+    const wxString title = wxString::FromUTF8(TrimSpace(info.title));
+    frame->SetTitle(CaptionFor(title));
+    if (remember && frame->m_pUrlCombo) {
+        frame->m_pUrlCombo->AddVisitedSite(url, title, icon, wxString::FromUTF8(info.iconFile));
+        frame->FillUrlDropDown();
+    }
+}
+
+}  // namespace
+
+void CMainFrame::GetPageInfo(const wxString& url, wxString& iconFile, wxString& title) {
+    const PageInfo info = FetchPageInfo(url.utf8_string());
+    iconFile = wxString::FromUTF8(info.iconFile);
+    title = wxString::FromUTF8(info.title);
+    if (!info.notWeb && m_pUrlCombo) m_pUrlCombo->SetFavicon(LoadIconFile(info.iconPath));
+}
+
+void CMainFrame::OnPasteUrl() {
+    if (!m_pUrlCombo) return;
+    const wxString old = m_pUrlCombo->GetUrlText().Strip(wxString::both);
+    const wxString pasted = ReadClipboardText().Strip(wxString::both);
+    if (!HasWebScheme(pasted.utf8_string()) || pasted.IsSameAs(old, false)) {
+        m_pUrlCombo->SetUrlText(old);
+        return;
+    }
+    m_pUrlCombo->SetUrlText(pasted);
+
+    // The fetch runs on a worker at below-normal priority; its result is
+    // applied on the user-interface thread while this frame still exists.
+    wxBeginBusyCursor();
+    const std::string url = pasted.utf8_string();
+    std::thread([this, url] {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
+        PageInfo info = FetchPageInfo(url);
+        wxTheApp->CallAfter([this, url, info] {
+            wxEndBusyCursor();
+            if (GetMainFrame() != this) return;
+            ApplyPageInfo(this, wxString::FromUTF8(url), info, true);
+        });
+    }).detach();
+}
+
+void CMainFrame::OnUrlEntered() {
+    if (!m_pUrlCombo) return;
+    const wxString url = m_pUrlCombo->GetUrlText();
+    wxString iconFile, title;
+    {
+        wxBusyCursor wait;
+        GetPageInfo(url, iconFile, title);
+    }
+    SetTitle(CaptionFor(title.Strip(wxString::both)));
+    OnSaveWebpageVideo();
+}
+
+void CMainFrame::OnSaveWebpageVideo() {
+    BeginModalSkinning();
+    const wxString address = m_pUrlCombo ? m_pUrlCombo->GetUrlText() : wxString();
+    const std::string name = FileNameFromCaption(GetTitle().utf8_string(), AppTitle().utf8_string());
+    if (address.empty()) {
+        wxMessageBox("You have to type a valid URL to download a video.", "Halvergent", wxOK);
+        EndModalSkinning();
+        return;
+    }
+    CvsLeftView* pane = CvsLeftView::GetActivePane();
+    const std::string folderText = pane ? pane->GetCurrentFolder().utf8_string() : std::string();
+    std::string shown;
+    const auto folder = DownloadFolder(folderText, &shown);
+    if (!folder) {
+        wxMessageBox("You have to use a valid physical path to download a video (instead of '" +
+                         wxString::FromUTF8(shown) + "').",
+                     AppTitle(), wxOK);
+        EndModalSkinning();
+        return;
+    }
+    // An argument vector, not a command line: nothing in the address, the
+    // folder or the name can change what runs.
+    const std::string program = OwnProgramPath(GetProgramFolder(), kDownloaderProgram);
+    SpawnOptions options;
+    options.stdoutTo = OutputTo::Null;
+    options.stderrTo = OutputTo::Null;
+    SpawnProcess(program, DownloaderArguments(TrimSpace(address.utf8_string()), *folder, MakeSafeFileName(name)),
+                 options);
+    EndModalSkinning();
+}
+
+void CMainFrame::FillUrlDropDown() {
+    if (m_pUrlCombo) m_pUrlCombo->Refill();
+}
+
+void CMainFrame::OpenStartAddress(const wxString& address) {
+    if (address.empty() || !m_pUrlCombo) return;
+    m_pUrlCombo->SetUrlText(address);
+    const wxString url = m_pUrlCombo->GetUrlText();
+    wxString iconFile, title;
+    GetPageInfo(url, iconFile, title);
+    title = title.Strip(wxString::both);
+    if (!title.empty()) {
+        m_pUrlCombo->AddVisitedSite(url, title, wxBitmap(), iconFile);
+        FillUrlDropDown();
+    }
+    SetTitle(title.empty() ? AppTitle() : title + " - " + AppTitle());
+}
+
+void BindCaptureCommands(CMainFrame* frame) {
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->OnPasteUrl(); }, wxids::ToWx(ids::ID_PASTE_URL));
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->OnUrlEntered(); }, ids::IDC_URL_COMBO);
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->OnSaveWebpageVideo(); },
+                wxids::ToWx(ids::ID_SAVE_WEBPAGE_VIDEO));
+    if (frame->m_pUrlCombo) frame->m_pUrlCombo->SetHoverHandler([frame] { frame->OnPasteUrl(); });
+}

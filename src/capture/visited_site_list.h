@@ -1,0 +1,67 @@
+#pragma once
+#include <list>
+#include <memory>
+#include <string>
+
+// The sites the web-address box offers in its drop-down, newest first, kept
+// in "visitedvideos.xml" in the configuration folder.
+
+// The icon of a site as the window side loaded it; opaque here.
+using SiteIcon = std::shared_ptr<const void>;
+
+struct CVisitedSite {
+    std::string m_strUrl;       // the key: compared exactly
+    std::string m_strTitle;     // element "desc"
+    SiteIcon m_hIcon;           // null until loaded
+    std::string m_strIconFile;  // file name in the favicon cache; empty: no icon
+};
+
+inline constexpr int kMaxVisitedSites = 150;
+inline constexpr int kMaxSitesFromFile = 149;
+inline constexpr std::size_t kMinVisitedUrlLength = 5;
+inline constexpr std::size_t kMaxVisitedTitleBytes = 1999;
+inline constexpr std::size_t kMaxVisitedFileBytes = 4u << 20;
+inline constexpr const char* kVisitedSitesFile = "visitedvideos.xml";
+
+// The address without a "user:password@" part, which is never stored.
+std::string StripUrlCredentials(const std::string& url);
+
+class CVisitedSiteList {
+public:
+    // Site at `index` (0 = newest), or null.
+    const CVisitedSite* GetAt(int index) const;
+    CVisitedSite* GetAt(int index);
+    int GetCount() const { return m_nCount; }
+    // Position of the site with exactly this address, or -1.
+    int FindIndex(const std::string& url) const;
+    // A new site at the front (an address shorter than 5 characters is
+    // ignored); a full list lets its oldest site go.
+    void InsertFront(const std::string& url, const std::string& title, SiteIcon icon,
+                     const std::string& iconFile);
+    // Updates a known address in place, else inserts it at the front. The
+    // address is stored without credentials; no icon file means no icon.
+    void AddOrUpdate(const std::string& url, const std::string& title, SiteIcon icon,
+                     const std::string& iconFile);
+    // Removes the site with exactly this address; its former position, or -1.
+    int RemoveByUrl(const std::string& url);
+    // Forgets every site and deletes the file. The message to the user is the
+    // caller's.
+    void ClearHistory();
+
+    // `name` is a file name inside GetConfigFolder(). Writing goes through a
+    // temporary file (mode 0600) renamed into place. An empty list is written
+    // only after an explicit remove or clear; a list whose file could not be
+    // read never overwrites it. True when the file was written.
+    bool SaveToFile(const std::string& name);
+    // Replaces the list by the file's sites (at most 149, the newest). A
+    // missing file gives an empty list; an unreadable one, or one without a
+    // list element, gives an empty list that will not overwrite it.
+    void LoadFromFile(const std::string& name);
+    bool LoadFailed() const { return m_bLoadFailed; }
+
+private:
+    std::list<CVisitedSite> m_list;
+    int m_nCount = 0;
+    bool m_bLoadFailed = false;
+    bool m_bShrunk = false;  // a site was removed or the list cleared in this run
+};

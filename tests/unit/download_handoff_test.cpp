@@ -1,0 +1,73 @@
+#include "capture/download_handoff.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+TEST(DownloadHandoff, FileNameFromCaption) {
+    const struct {
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {"My Clip - Quorvane", "My Clip"},
+        {"A - B - Quorvane", "A"},
+        {"Quorvane", "MyVideo"},
+        {"  Quorvane  - x", "MyVideo"},
+        {"[no title] - Quorvane", "[no title]"},
+        {"two\r\nlines - Quorvane", "twolines"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileNameFromCaption(c.caption, "Quorvane"), c.name) << c.caption;
+}
+
+TEST(DownloadHandoff, HostileTitlesBecomeSafeNames) {
+    const struct {
+        std::string title;
+        std::string name;
+    } cases[] = {
+        {"../x", "_x"},
+        {"a/b", "a_b"},
+        {"-rf", "rf"},
+        {"--help", "help"},
+        {".hidden", "hidden"},
+        {"say \"hi\" 'there'", "say \"hi\" 'there'"},
+        {"line\nbreak\ttab", "line_break_tab"},
+        {"...", "MyVideo"},
+        {"", "MyVideo"},
+        {"ok name", "ok name"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MakeSafeFileName(c.title), c.name) << c.title;
+
+    std::string longTitle;
+    for (int i = 0; i < 500; ++i) longTitle += "\xC3\xA9";
+    const std::string safe = MakeSafeFileName(longTitle);
+    EXPECT_LE(safe.size(), kMaxSafeNameBytes);
+    EXPECT_EQ(safe.size() % 2, 0u);  // whole characters only
+}
+
+TEST(DownloadHandoff, FolderMustBeAbsolute) {
+    std::string shown;
+    EXPECT_EQ(DownloadFolder("/home/u/Videos", &shown).value_or("-"), "/home/u/Videos/");
+    EXPECT_EQ(shown, "/home/u/Videos/");
+    EXPECT_FALSE(DownloadFolder("Videos", &shown));
+    EXPECT_EQ(shown, "Videos/");
+    EXPECT_FALSE(DownloadFolder("", &shown));
+    EXPECT_EQ(shown, "");
+    EXPECT_FALSE(DownloadFolder("smb://server/share"));
+}
+
+TEST(DownloadHandoff, ArgumentsAreThreeSeparateWords) {
+    const auto args = DownloaderArguments("http://x.example/v?a=\"1\" b", "/tmp/f/", "N \"q\"");
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0], "-pt");
+    EXPECT_EQ(args[1], "3ns:http://x.example/v?a=\"1\" b");
+    EXPECT_EQ(args[2], "/tmp/f/N \"q\"");
+}
+
+TEST(DownloadHandoff, UniqueFilePathNeverNamesAnExistingFile) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    EXPECT_EQ(UniqueFilePath(folder, "v", ".mp4"), folder + "v.mp4");
+    dir.write("v.mp4", "1");
+    dir.write("v (2).mp4", "2");
+    EXPECT_EQ(UniqueFilePath(folder, "v", ".mp4"), folder + "v (3).mp4");
+}

@@ -1,0 +1,112 @@
+#include "capture/page_info.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+
+using testsupport::FreshHome;
+using testsupport::LoopbackServer;
+using testsupport::ReadFile;
+using testsupport::ScopedEnv;
+
+TEST(PageTitle, RulesApplyInOrder) {
+    const struct {
+        const char* html;
+        const char* title;
+    } cases[] = {
+        {"<title>  Hello    big  world </title>", "Hello big world"},
+        {"<title>Part 1: Start</title>", "Part 1 Start"},
+        {"<title>Tom &amp; Jerry</title>", "Tom & Jerry"},
+        {"<title>&quot;word&quot;</title>", "'word'"},
+        {"<title>&#34;a&#34; &#39;b&#39;</title>", "\"a\" 'b'"},
+        {"<TITLE>Upper</TITLE>", "Upper"},
+        {"<Title>Mixed</Title>", ""},
+        {"<html>no title here</html>", ""},
+        {"<title>\xE6\x97\xA5\xE6\x9C\xAC</title>", "\xE6\x97\xA5\xE6\x9C\xAC"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TitleFromHtml(c.html), c.title) << c.html;
+}
+
+TEST(PageTitle, ExtractTextBetweenSearchesTheEndOneCharacterOn) {
+    EXPECT_EQ(ExtractTextBetween("<t>abc</t>", "<t>", "</t>"), "abc");
+    EXPECT_EQ(ExtractTextBetween("<t></t>x</t>", "<t>", "</t>"), "</t>x");
+    EXPECT_EQ(ExtractTextBetween("<t></t>", "<t>", "</t>"), "");
+    EXPECT_EQ(ExtractTextBetween("abc", "<t>", "</t>"), "");
+}
+
+TEST(Favicon, AddressAndCacheName) {
+    const struct {
+        const char* page;
+        const char* favicon;
+        const char* cacheName;
+    } cases[] = {
+        {"http://www.example.com/watch?v=1", "http://www.example.com/favicon.ico", "examplecom"},
+        {"https://video.example.org/a/b", "https://video.example.org/favicon.ico", "httpsvideoexampleorg"},
+        {"https://www.tube.example/x", "https://www.tube.example/favicon.ico", "tubeexample"},
+        {"http://host", "http://hostfavicon.ico", "httphos"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FaviconAddress(c.page), c.favicon) << c.page;
+        EXPECT_EQ(GetFaviconFileName(FaviconAddress(c.page)), c.cacheName) << c.page;
+    }
+    EXPECT_EQ(FaviconDownloadAddress("http://www.example.com/watch"), "http://www.example.com/favicon.ico");
+    EXPECT_EQ(FaviconDownloadAddress("http://localhost/x"), "");
+}
+
+class PageInfoServer : public ::testing::Test {
+protected:
+    FreshHome home;
+    ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    LoopbackServer server;
+    LoopbackServer maker;
+    ScopedEnv makerUrl{"QUORVANE_SERVER_URL", maker.baseUrl()};
+};
+
+TEST_F(PageInfoServer, FetchesTitleAndFaviconThenReusesTheCache) {
+    server.serve("/watch", "<html><title>My Clip</title></html>", 200, {{"Content-Type", "text/html; charset=utf-8"}});
+    server.serve("/favicon.ico", "ICON", 200, {{"Content-Type", "image/x-icon"}});
+    const PageInfo info = FetchPageInfo(server.url("/watch"));
+    EXPECT_FALSE(info.notWeb);
+    EXPECT_EQ(info.title, "My Clip");
+    EXPECT_EQ(info.iconFile, "http127001" + std::to_string(server.port()) + ".ico");
+    EXPECT_EQ(ReadFile(info.iconPath), "ICON");
+    EXPECT_EQ(server.lastRequest("/watch").header("Accept-Ranges"), "bytes");
+
+    FetchPageInfo(server.url("/watch"));
+    EXPECT_EQ(server.hits("/favicon.ico"), 1);
+}
+
+TEST_F(PageInfoServer, MissingFaviconFallsBackToTheMakersIcon) {
+    server.serve("/page", "<p>no title</p>", 200, {{"Content-Type", "text/html"}});
+    maker.serve("/images/noicon.ico", "NOICON");
+    const PageInfo info = FetchPageInfo(server.url("/page"));
+    EXPECT_EQ(info.title, "");
+    EXPECT_EQ(ReadFile(info.iconPath), "NOICON");
+}
+
+TEST_F(PageInfoServer, OtherSchemesAreNotWebAddresses) {
+    for (const char* url : {"ftp://x.example/", "www.example.com", "HTTP://x.example/"}) {
+        const PageInfo info = FetchPageInfo(url);
+        EXPECT_TRUE(info.notWeb) << url;
+        EXPECT_EQ(info.iconFile, "") << url;
+    }
+}
+
+TEST_F(PageInfoServer, FetchRefusesWhatItMustNotRead) {
+    server.serve("/ok", "<title>T</title>", 200, {{"Content-Type", "text/html"}});
+    server.redirect("/to-file", "file:///etc/passwd");
+    server.truncated("/huge", 1ull << 30, "<title>x</title>");
+    server.endless("/endless");
+    server.serve("/binary", "<title>x</title>", 200, {{"Content-Type", "video/mp4"}});
+    server.serve("/missing", "<title>x</title>", 404, {{"Content-Type", "text/html"}});
+    for (int i = 0; i < 6; ++i) server.redirect("/r" + std::to_string(i), server.url("/r" + std::to_string(i + 1)));
+    server.serve("/r6", "<title>far</title>", 200, {{"Content-Type", "text/html"}});
+    server.redirect("/hop", "/ok");
+
+    EXPECT_EQ(TitleFromHtml(FetchPageHtml(server.url("/hop"))), "T");   // relative redirect
+    EXPECT_EQ(TitleFromHtml(FetchPageHtml(server.url("/r1"))), "far");  // five redirects
+    for (const char* path : {"/to-file", "/huge", "/endless", "/binary", "/missing", "/r0"})
+        EXPECT_EQ(FetchPageHtml(server.url(path)), "") << path;
+}

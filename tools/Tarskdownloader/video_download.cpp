@@ -1,0 +1,176 @@
+#include "video_download.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "capture/capture_text.h"
+#include "capture/download_handoff.h"
+#include "capture/downloader_exit.h"
+#include "capture/page_info.h"
+#include "capture/video_finder.h"
+#include "explorer/shell_file_rules.h"
+#include "platform/http_client.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace {
+
+constexpr std::uint64_t kMaxVideoBytes = 256ull << 30;
+constexpr std::uint64_t kMaxPageBytes = 8u << 20;
+constexpr long kMaxVideoTimeMs = 12L * 3600 * 1000;
+constexpr const char* kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Tarskdownloader/1.0";
+
+VideoDownloadResult Fail(int code, std::string message) { return {code, std::move(message), {}}; }
+
+int ExitFor(const HttpResponse& r) {
+    if (r.failure == HttpFailure::Cancelled) return kDownloadCancelled;
+    if (r.failure == HttpFailure::File) return kDownloadFileError;
+    return kDownloadNetworkFailure;
+}
+
+std::string Describe(const std::string& url, const HttpResponse& r) {
+    if (!r.ok) return url + ": " + r.error;
+    return url + ": the server answered " + std::to_string(r.status);
+}
+
+HttpRequest Request(const VideoDownloadJob& job, const std::string& url) {
+    HttpRequest request;
+    request.url = url;
+    request.followRedirects = true;
+    request.userAgent = kUserAgent;
+    request.cancel = job.cancel;
+    request.connectTimeoutMs = 15000;
+    request.totalTimeoutMs = 30000;
+    request.maxBodyBytes = kMaxPageBytes;
+    return request;
+}
+
+std::string PathExtension(const std::string& url) {
+    return GetFileExtension(url.substr(0, url.find_first_of("?#")));
+}
+
+// Moves a finished file into the folder under a name no file has yet.
+VideoDownloadResult Place(const std::string& from, const VideoDownloadJob& job, const std::string& ext) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string target = UniqueFilePath(job.folder, job.stem, ext);
+        const RenameOutcome r = MoveNoReplace(from, target);
+        if (r.result == RenameResult::Done) return {kDownloadOk, {}, target};
+        if (r.result != RenameResult::TargetExists) {
+            ::unlink(from.c_str());
+            return Fail(kDownloadFileError, "cannot store " + target + ": " + ErrnoText(r.error));
+        }
+    }
+    ::unlink(from.c_str());
+    return Fail(kDownloadFileError, "no free file name in " + job.folder);
+}
+
+// Downloads a media address into "<name><ext>.part", then renames it.
+VideoDownloadResult DownloadFile(const VideoDownloadJob& job, const std::string& url, std::string contentType) {
+    std::string ext = ExtensionForContentType(contentType);
+    if (ext.empty() && IsMediaExtension(PathExtension(url))) ext = LowerAscii(PathExtension(url));
+    if (ext.empty()) ext = ".mp4";
+    const std::string part = UniqueFilePath(job.folder, job.stem, ext) + ".part";
+    HttpRequest request = Request(job, url);
+    request.saveToFile = part;
+    request.maxBodyBytes = kMaxVideoBytes;
+    request.totalTimeoutMs = kMaxVideoTimeMs;
+    const std::string shown = job.stem + ext;
+    if (job.onProgress) request.onProgress = [&](std::uint64_t got, std::uint64_t total) { job.onProgress(shown, got, total); };
+    const HttpResponse r = HttpFetch(request);
+    if (!r.ok || r.status != 200) {
+        ::unlink(part.c_str());
+        return Fail(r.ok ? kDownloadNetworkFailure : ExitFor(r), Describe(url, r));
+    }
+    return Place(part, job, ext);
+}
+
+std::string EscapeTemplate(const std::string& path) { return ReplaceAll(path, "%", "%%"); }
+
+// The largest finished file yt-dlp left in its folder.
+std::string LargestFile(const std::string& folder) {
+    std::string best;
+    std::uintmax_t bestSize = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        const std::string ext = GetFileExtension(name);
+        if (ext == ".part" || ext == ".ytdl" || ext == ".temp") continue;
+        if (best.empty() || entry.file_size(ec) > bestSize) {
+            best = entry.path().string();
+            bestSize = entry.file_size(ec);
+        }
+    }
+    return best;
+}
+
+VideoDownloadResult RunYtDlp(const VideoDownloadJob& job, const std::string& tool) {
+    std::string work = job.folder + ".Tarskdownloader-XXXXXX";
+    if (!::mkdtemp(work.data())) return Fail(kDownloadFileError, "cannot write in " + job.folder + ": " + ErrnoText(errno));
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{work};
+
+    // The output name is ours alone; the page's title never reaches yt-dlp.
+    const std::vector<std::string> args = {"--no-playlist", "--newline", "-o", EscapeTemplate(work) + "/video.%(ext)s",
+                                           "--", job.url};
+    SpawnOptions options;
+    options.stdoutTo = OutputTo::Null;
+    ChildProcess child = SpawnProcess(tool, args, options);
+    if (!child.Started()) return Fail(kDownloadNoVideo, "cannot start " + tool + ": " + child.SpawnErrorText());
+    while (!child.Wait(std::chrono::milliseconds(100))) {
+        if (job.cancel && job.cancel->load()) {
+            child.Signal(SIGTERM);
+            if (!child.Wait(std::chrono::seconds(5))) {
+                child.Signal(SIGKILL);
+                child.Wait();
+            }
+            return Fail(kDownloadCancelled, "cancelled");
+        }
+    }
+    if (child.ExitCode() != 0) return Fail(kDownloadNoVideo, "no video found on " + job.url + " (yt-dlp failed)");
+    const std::string file = LargestFile(work);
+    if (file.empty()) return Fail(kDownloadNoVideo, "no video found on " + job.url);
+    std::string ext = GetFileExtension(file);
+    if (ext.empty()) ext = ".mp4";
+    return Place(file, job, ext);
+}
+
+}  // namespace
+
+VideoDownloadResult DownloadVideo(const VideoDownloadJob& job) {
+    // What the address is: a media file, or a page.
+    HttpRequest head = Request(job, job.url);
+    head.method = "HEAD";
+    const HttpResponse probe = HttpFetch(head);
+    if (probe.failure == HttpFailure::Cancelled) return Fail(kDownloadCancelled, "cancelled");
+    if (probe.ok && (probe.status == 404 || probe.status == 410))
+        return Fail(kDownloadNetworkFailure, Describe(job.url, probe));
+    if (probe.ok && probe.status == 200 && IsMediaContentType(probe.header("Content-Type")))
+        return DownloadFile(job, job.url, probe.header("Content-Type"));
+
+    const HttpResponse page = HttpFetch(Request(job, job.url));
+    if (!page.ok || page.status != 200) return Fail(page.ok ? kDownloadNetworkFailure : ExitFor(page), Describe(job.url, page));
+    if (IsMediaContentType(page.header("Content-Type")))
+        return DownloadFile(job, job.url, page.header("Content-Type"));
+
+    const std::string base = page.finalUrl.empty() ? job.url : page.finalUrl;
+    VideoDownloadResult last = Fail(kDownloadNoVideo, "no video found on " + job.url);
+    for (const std::string& candidate : FindVideoAddresses(Utf8Lenient(page.body), base)) {
+        last = DownloadFile(job, candidate, {});
+        if (last.exitCode == kDownloadOk || last.exitCode == kDownloadCancelled || last.exitCode == kDownloadFileError)
+            return last;
+    }
+    if (last.exitCode != kDownloadNoVideo) return last;
+    if (const std::string tool = FindSystemTool("yt-dlp"); !tool.empty()) return RunYtDlp(job, tool);
+    return last;
+}
