@@ -10,3 +10,8 @@ std::string GetXmlTagText(const std::string& text, const std::string& tag, int& 
     position = static_cast<int>(close + tag.size() + 3);
     return text.substr(start, close - start);
 }
+
+std::string GetXmlTagText(const std::string& text, const std::string& tag) {
+    int position = 0;
+    return GetXmlTagText(text, tag, position);
+}

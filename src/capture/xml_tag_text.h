@@ -9,3 +9,6 @@
 // beyond the text finds nothing. No attributes, comments, nesting of equal
 // tags or entities are understood: white space between tags is text.
 std::string GetXmlTagText(const std::string& text, const std::string& tag, int& position);
+
+// The same from the start of `text`, without a position to carry.
+std::string GetXmlTagText(const std::string& text, const std::string& tag);

@@ -13,6 +13,7 @@
 #include "updater/update_feed.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
+#include "capture/xml_tag_text.h"
 #include "updater/xml_tag_reader.h"
 
 namespace {
@@ -58,11 +59,11 @@ AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& s) {
     const std::string text = FeedPrefix(bytes);
     if (text.empty()) return result;
     const std::string notification =
-        ReadXmlTagText(ReadXmlTagText(text, "alerts"), "notification");
+        GetXmlTagText(GetXmlTagText(text, "alerts"), "notification");
     if (notification.empty()) return result;
-    result.alert.date = TrimBlanks(ReadXmlTagText(notification, "date"));
-    result.alert.imageUrl = TrimBlanks(ReadXmlTagText(notification, "image"));
-    result.alert.linkUrl = TrimBlanks(ReadXmlTagText(notification, "url"));
+    result.alert.date = TrimBlanks(GetXmlTagText(notification, "date"));
+    result.alert.imageUrl = TrimBlanks(GetXmlTagText(notification, "image"));
+    result.alert.linkUrl = TrimBlanks(GetXmlTagText(notification, "url"));
 
     // HttpFetch refuses anything but http and https (a file: picture included).
     HttpRequest pictureRequest = AlertRequest(result.alert.imageUrl, s);

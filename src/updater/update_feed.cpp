@@ -5,12 +5,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "capture/xml_tag_text.h"
 #include "updater/xml_tag_reader.h"
 
 namespace {
 
 std::string Child(const std::string& release, const std::string& tag) {
-    return TrimBlanks(ReadXmlTagText(release, tag));
+    return TrimBlanks(GetXmlTagText(release, tag));
 }
 
 bool IsHex64(const std::string& s) {
@@ -31,10 +32,10 @@ std::string FeedPrefix(const std::string& feedBytes) {
 
 LatestRelease FindLatestRelease(const std::string& feedText) {
     LatestRelease result;
-    result.updates = ReadXmlTagText(feedText, "updates");
-    long position = 0;
+    result.updates = GetXmlTagText(feedText, "updates");
+    int position = 0;
     for (;;) {
-        const std::string release = ReadXmlTagText(result.updates, "release", position);
+        const std::string release = GetXmlTagText(result.updates, "release", position);
         if (release.empty()) break;
         const std::string date = Child(release, "date");
         result.version = Child(release, "version");
@@ -45,9 +46,9 @@ LatestRelease FindLatestRelease(const std::string& feedText) {
 
 std::string FindReleaseByDate(const std::string& updates, const std::string& date,
                               std::string* lastDateSeen) {
-    long position = 0;
+    int position = 0;
     for (;;) {
-        const std::string release = TrimBlanks(ReadXmlTagText(updates, "release", position));
+        const std::string release = TrimBlanks(GetXmlTagText(updates, "release", position));
         if (release.empty()) return {};
         const std::string releaseDate = Child(release, "date");
         if (lastDateSeen) *lastDateSeen = releaseDate;

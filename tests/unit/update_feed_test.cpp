@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "updater/update_feed.h"
+#include "capture/xml_tag_text.h"
 #include "updater/xml_tag_reader.h"
 
 namespace {
@@ -11,18 +12,18 @@ std::string Release(const std::string& date, const std::string& version, const s
 
 TEST(XmlTagReader, WalksEqualElementsAndKeepsPositionOnMiss) {
     const std::string text = "<a>x</a><a>y</a>";
-    long pos = 0;
-    EXPECT_EQ(ReadXmlTagText(text, "a", pos), "x");
+    int pos = 0;
+    EXPECT_EQ(GetXmlTagText(text, "a", pos), "x");
     EXPECT_EQ(pos, 8);
-    EXPECT_EQ(ReadXmlTagText(text, "a", pos), "y");
+    EXPECT_EQ(GetXmlTagText(text, "a", pos), "y");
     EXPECT_EQ(pos, 16);
-    EXPECT_EQ(ReadXmlTagText(text, "a", pos), "");
+    EXPECT_EQ(GetXmlTagText(text, "a", pos), "");
     EXPECT_EQ(pos, 16);
-    long bad = -1;
-    EXPECT_EQ(ReadXmlTagText(text, "a", bad), "");
-    long close_first = 0;
-    EXPECT_EQ(ReadXmlTagText("</a><a>z</a>", "a", close_first), "");  // close before open
-    EXPECT_EQ(ReadXmlTagText("<A>x</A>", "a"), "");                      // case-sensitive
+    int bad = -1;
+    EXPECT_EQ(GetXmlTagText(text, "a", bad), "");
+    int close_first = 0;
+    EXPECT_EQ(GetXmlTagText("</a><a>z</a>", "a", close_first), "");  // close before open
+    EXPECT_EQ(GetXmlTagText("<A>x</A>", "a"), "");                      // case-sensitive
 }
 
 TEST(UpdateFeed, NewestDateWinsButVersionIsTheLastReleases) {
