@@ -110,4 +110,24 @@ inline constexpr int IDI_OPTIONS = 1021;
 inline constexpr int IDI_CONVERT_MODE_ON = 147;
 inline constexpr int IDI_CONVERT_MODE_OFF = 171;
 
+// Options dialog pages (dialog ids, also the ids of their titles) and the
+// theme names of the Theme page.
+inline constexpr int IDD_PAGE_GENERAL = 2002;               // "General"
+inline constexpr int IDD_PAGE_KEYBOARD = 2003;              // "Keyboard"
+inline constexpr int IDD_PAGE_THEME = 2006;                 // "Themes and Skins"
+inline constexpr int IDD_PAGE_CLOAKING = 2007;              // "Cloaking Device"
+inline constexpr int IDD_PAGE_UPDATER = 55187;              // "Updates"
+inline constexpr int IDS_THEME_DEFAULT = 40166;
+inline constexpr int IDS_THEME_OFFICE = 40167;
+inline constexpr int IDS_THEME_OFFICE2003 = 40168;
+inline constexpr int IDS_THEME_NATIVEXP = 40169;
+inline constexpr int IDS_THEME_WHIDBEY = 40170;
+inline constexpr int IDS_THEME_OFFICE2007 = 40173;
+inline constexpr int IDS_THEME_RIBBON_BLUE = 50066;
+inline constexpr int IDS_THEME_RIBBON_BLACK = 50067;
+inline constexpr int IDS_THEME_RIBBON_AQUA = 50068;
+inline constexpr int IDS_THEME_RIBBON_SILVER = 50069;
+inline constexpr int IDS_THEME_RIBBON_SCENIC = 57517;
+inline constexpr int IDS_THEME_RIBBON_WHITE = 57518;
+
 }  // namespace ids

@@ -16,6 +16,23 @@ constexpr StringTableEntry kStrings[] = {
     {ids::IDS_CUSTOMIZE_NEW_MENU, "New Menu"},
     {ids::IDS_CUSTOMIZE_ALL_COMMANDS, "All Commands"},
     {ids::IDS_CUSTOMIZE_BUILTIN_MENUS, "Built-in Menus"},
+    {ids::IDD_PAGE_GENERAL, "General"},
+    {ids::IDD_PAGE_KEYBOARD, "Keyboard"},
+    {ids::IDD_PAGE_THEME, "Themes and Skins"},
+    {ids::IDD_PAGE_CLOAKING, "Cloaking Device"},
+    {ids::IDD_PAGE_UPDATER, "Updates"},
+    {ids::IDS_THEME_DEFAULT, "Default"},
+    {ids::IDS_THEME_OFFICE, "Office"},
+    {ids::IDS_THEME_OFFICE2003, "Office 2003"},
+    {ids::IDS_THEME_NATIVEXP, "NativeXP"},
+    {ids::IDS_THEME_WHIDBEY, "Whidbey"},
+    {ids::IDS_THEME_OFFICE2007, "Office 2007"},
+    {ids::IDS_THEME_RIBBON_AQUA, "Ribbon - Aqua"},
+    {ids::IDS_THEME_RIBBON_BLACK, "Ribbon - Black"},
+    {ids::IDS_THEME_RIBBON_BLUE, "Ribbon - Blue"},
+    {ids::IDS_THEME_RIBBON_SCENIC, "Ribbon - Scenic"},
+    {ids::IDS_THEME_RIBBON_SILVER, "Ribbon - Silver"},
+    {ids::IDS_THEME_RIBBON_WHITE, "Ribbon - White"},
 };
 
 const std::unordered_map<unsigned, const char*>& Index() {

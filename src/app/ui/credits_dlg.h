@@ -1,0 +1,54 @@
+#pragma once
+#include <wx/dialog.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "app/credits_roll.h"
+
+class wxButton;
+class wxStaticText;
+class CCreditsThread;
+
+// The About box. The about face shows the maker's notice, the version and
+// the FFmpeg notice; "Credits" switches to the credits face, where a roll
+// scrolls up through a fading view. The roll's frames are composed on a
+// drawing thread and painted here, on the user-interface thread.
+class CCreditsDlg : public wxDialog {
+public:
+    explicit CCreditsDlg(wxWindow* parent);
+    ~CCreditsDlg() override;
+
+    void OnCreditsButton();
+    bool IsShowingCredits() const { return m_bShowCredits; }
+    bool IsCreditsRunning() const;
+    // Frames painted so far on the credits face.
+    int PaintedFrames() const { return m_nPaintedFrames; }
+
+    wxRect m_rcCredits{10, 10, 280, 360};
+    wxStaticText *m_lblNotice = nullptr, *m_lblVersion = nullptr, *m_lblLibraries = nullptr;
+    wxButton* m_btnCredits = nullptr;
+
+private:
+    void StartCreditsThread();
+    void StopCreditsThread();
+    RgbImage DrawRoll() const;
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnFrameReady();
+
+    bool m_bShowCredits = false;
+    std::unique_ptr<CCreditsThread> m_pCreditsThread;
+    std::mutex m_frameMutex;
+    RgbImage m_latestFrame;
+    std::atomic<bool> m_bFramePending{false};
+    int m_nPaintedFrames = 0;
+    bool m_bDragging = false;
+    wxPoint m_dragStart;
+};
+
+// The About command: the box, modal, inside the modal skinning bracket.
+void ShowAboutBox(wxWindow* parent);

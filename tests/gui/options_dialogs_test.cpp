@@ -1,0 +1,203 @@
+// The Options dialog with its pages, the start-up dialog and the About box,
+// driven as a user would while they are modal.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/radiobut.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+#include "app/settings.h"
+#include "app/ui/credits_dlg.h"
+#include "app/ui/main_frame_options.h"
+#include "app/ui/options_dialog.h"
+#include "app/ui/page_cloaking.h"
+#include "app/ui/startup_dlg.h"
+#include "app/ui/wx_ids.h"
+#include "support/gui_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+template <class T>
+T* FindTopLevel() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w)) return t;
+    return nullptr;
+}
+
+// Runs step once the modal dialog of type T is shown and focused.
+template <class T>
+void WhenShown(std::function<void(T*)> step) {
+    wxTheApp->CallAfter([step] {
+        T* dlg = nullptr;
+        PumpUntil([&] {
+            dlg = FindTopLevel<T>();
+            return dlg && dlg->IsShownOnScreen();
+        });
+        ASSERT_NE(dlg, nullptr);
+        PumpFor(std::chrono::milliseconds(200));
+        step(dlg);
+    });
+}
+
+void Type(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    PumpFor(std::chrono::milliseconds(200));
+}
+
+}  // namespace
+
+TEST(OptionsDialog, OpeningAtPageFourShowsUpdatesAloneWithPagesInOrder) {
+    WhenShown<COptionsDialog>([](COptionsDialog* dlg) {
+        COptionsList* list = dlg->GetPageList();
+        ASSERT_EQ(list->GetCount(), 5);
+        const char* titles[] = {"General", "Keyboard", "Themes and Skins", "Cloaking Device", "Updates"};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(list->GetText(i), titles[i]);
+        EXPECT_EQ(list->GetSelection(), 4);
+        ASSERT_NE(dlg->GetShownPage(), nullptr);
+        EXPECT_EQ(dlg->GetShownPage()->m_strCaption, "Updates");
+        int shown = 0;
+        for (wxWindow* child : dlg->GetChildren())
+            if (dynamic_cast<COptionsPage*>(child) && child->IsShown()) ++shown;
+        EXPECT_EQ(shown, 1);
+        EXPECT_GE(list->GetItemRect(0).height, 28);
+        dlg->OnCancel();
+    });
+    EXPECT_FALSE(ShowFrameOptionsDialog(nullptr, 4));
+}
+
+TEST(OptionsDialog, CancelCopiesNoGeneralValueBackAndOkCopiesThem) {
+    g_bConfirmExit = true;
+    g_bStartup = true;
+    g_bLastFolders = 0;
+    auto flip = [](COptionsDialog* dlg) {
+        auto* confirm = wxDynamicCast(dlg->FindWindow(1002), wxCheckBox);
+        auto* startup = wxDynamicCast(dlg->FindWindow(1007), wxCheckBox);
+        auto* home = wxDynamicCast(dlg->FindWindow(1008), wxRadioButton);
+        ASSERT_TRUE(confirm && startup && home);
+        confirm->SetValue(false);
+        startup->SetValue(false);
+        home->SetValue(true);
+    };
+    WhenShown<COptionsDialog>([&](COptionsDialog* dlg) {
+        flip(dlg);
+        dlg->OnCancel();
+    });
+    EXPECT_FALSE(ShowFrameOptionsDialog(nullptr, 0));
+    EXPECT_TRUE(g_bConfirmExit);
+    EXPECT_TRUE(g_bStartup);
+    EXPECT_EQ(g_bLastFolders, 0);
+
+    WhenShown<COptionsDialog>([&](COptionsDialog* dlg) {
+        flip(dlg);
+        dlg->OnOK();
+    });
+    EXPECT_TRUE(ShowFrameOptionsDialog(nullptr, 0));
+    EXPECT_FALSE(g_bConfirmExit);
+    EXPECT_FALSE(g_bStartup);
+    EXPECT_EQ(g_bLastFolders, 1);
+}
+
+TEST(OptionsDialog, EscInsideAPageCancels) {
+    g_bConfirmExit = true;
+    WhenShown<COptionsDialog>([](COptionsDialog* dlg) {
+        auto* confirm = wxDynamicCast(dlg->FindWindow(1002), wxCheckBox);
+        ASSERT_NE(confirm, nullptr);
+        confirm->SetValue(false);
+        confirm->SetFocus();
+        PumpFor(std::chrono::milliseconds(200));
+        Type(WXK_ESCAPE);
+        if (dlg->IsModal()) {  // not closed: fail without hanging
+            ADD_FAILURE() << "Esc did not close the dialog";
+            dlg->OnCancel();
+        }
+    });
+    EXPECT_FALSE(ShowFrameOptionsDialog(nullptr, 0));
+    EXPECT_TRUE(g_bConfirmExit);
+}
+
+TEST(OptionsDialog, EnterOnACloakingCheckBoxRunsThePageOkAndKeepsTheDialogOpen) {
+    g_bCloakingDeviceEnable = true;
+    g_bCloakingDevicePrompt = true;
+    g_nCloakingTransparencyValue = 75;
+    WhenShown<COptionsDialog>([](COptionsDialog* dlg) {
+        auto* page = dynamic_cast<CPageCloaking*>(dlg->GetShownPage());
+        ASSERT_NE(page, nullptr);
+        auto* prompt = wxDynamicCast(page->FindWindow(wxids::ToWx(41029)), wxCheckBox);
+        auto* edit = page->FindWindow(1000);
+        ASSERT_TRUE(prompt && edit);
+        wxDynamicCast(edit, wxTextCtrl)->ChangeValue("40");
+        prompt->SetValue(false);
+        prompt->SetFocus();
+        PumpFor(std::chrono::milliseconds(200));
+        Type(WXK_RETURN);
+        EXPECT_TRUE(dlg->IsModal());
+        EXPECT_FALSE(prompt->GetValue());  // not toggled by the key
+        EXPECT_FALSE(g_bCloakingDevicePrompt);
+        EXPECT_EQ(g_nCloakingTransparencyValue, 40);
+        dlg->OnCancel();
+    });
+    EXPECT_FALSE(ShowFrameOptionsDialog(nullptr, 3));
+}
+
+TEST(StartupDialog, UncheckedAndClosedAnyWayTurnsTheDialogOff) {
+    const std::vector<std::function<void(CStartupDlg*)>> closes = {
+        [](CStartupDlg*) { Type(WXK_RETURN); },                // Continue (default button)
+        [](CStartupDlg*) { Type(WXK_ESCAPE); },                // Esc
+        [](CStartupDlg* dlg) { dlg->Close(); },                // the close box
+    };
+    for (size_t i = 0; i < closes.size(); ++i) {
+        g_bStartup = true;
+        WhenShown<CStartupDlg>([&, i](CStartupDlg* dlg) {
+            EXPECT_TRUE(dlg->m_chkShow->GetValue());
+            dlg->m_chkShow->SetValue(false);
+            dlg->FindWindow(wxID_OK)->SetFocus();
+            PumpFor(std::chrono::milliseconds(100));
+            closes[i](dlg);
+            if (dlg->IsModal()) {
+                ADD_FAILURE() << "way " << i << " did not close the dialog";
+                dlg->EndModal(wxID_CANCEL);
+            }
+        });
+        ShowStartupDialogIfWanted();
+        EXPECT_FALSE(g_bStartup) << "way " << i;
+        // Not shown at the next start: nothing modal appears.
+        bool shown = false;
+        wxTheApp->CallAfter([&] {
+            if (auto* d = FindTopLevel<CStartupDlg>(); d && d->IsModal()) {
+                shown = true;
+                d->EndModal(wxID_OK);
+            }
+        });
+        ShowStartupDialogIfWanted();
+        PumpFor(std::chrono::milliseconds(100));
+        EXPECT_FALSE(shown);
+    }
+}
+
+TEST(AboutBox, CreditsRollRunsAndEveryFaceSwitchOrCloseEndsItsThread) {
+    bool ran = false;
+    WhenShown<CCreditsDlg>([&](CCreditsDlg* dlg) {
+        dlg->OnCreditsButton();
+        EXPECT_TRUE(dlg->IsShowingCredits());
+        EXPECT_TRUE(dlg->IsCreditsRunning());
+        EXPECT_FALSE(dlg->m_lblVersion->IsShown());
+        EXPECT_TRUE(PumpUntil([&] { return dlg->PaintedFrames() > 0; }));
+        dlg->OnCreditsButton();
+        EXPECT_FALSE(dlg->IsCreditsRunning());
+        EXPECT_TRUE(dlg->m_lblVersion->IsShown());
+        dlg->OnCreditsButton();
+        EXPECT_TRUE(dlg->IsCreditsRunning());
+        ran = true;
+        dlg->Close();  // while the roll runs
+    });
+    ShowAboutBox(nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(FindTopLevel<CCreditsDlg>(), nullptr);
+}
