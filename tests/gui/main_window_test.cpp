@@ -16,6 +16,7 @@
 #include "platform/ui/native_size.h"
 #include "resources/resource_ids.h"
 #include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -23,16 +24,6 @@ using namespace testsupport;
 
 namespace {
 
-// Starts the program as its main() would, answering every dialog with answer.
-CMainFrame* StartProgram() {
-    EXPECT_TRUE(wxTheApp->CallOnInit());
-    CMainFrame* frame = GetMainFrame();
-    EXPECT_NE(frame, nullptr);
-    if (frame) {
-        EXPECT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    }
-    return frame;
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/profile_store.h"
 #include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -25,15 +26,6 @@ namespace {
 constexpr int kDefault = 32792, kOffice2003 = 32794, kOffice2007 = 32797, kRibbon = 32798;
 constexpr int kAqua = 32806, kBlack = 32807, kWhite = 32811;
 
-CMainFrame* StartProgram() {
-    EXPECT_TRUE(wxTheApp->CallOnInit());
-    CMainFrame* frame = GetMainFrame();
-    EXPECT_NE(frame, nullptr);
-    if (frame) {
-        EXPECT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    }
-    return frame;
-}
 
 // The mean colour of what the screen shows of a window (read back from the
 // X server's root window, which holds what Xvfb displays).
@@ -133,6 +125,7 @@ TEST(Themes, TwoThemesLookDifferentOnScreen) {
 }
 
 TEST(Themes, CustomSkinIsRememberedOnlyForSkinFileTypesAndABrokenOneChangesNothing) {
+    AppProfile().WriteProfileInt("MainFrame", "Startup", 0);  // no welcome dialog at start
     DialogAnswerer answer([](wxDialog*) { return wxID_OK; });
     CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);

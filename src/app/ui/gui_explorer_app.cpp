@@ -4,9 +4,11 @@
 
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
+#include "app/ui/credits_dlg.h"
 #include "app/ui/ffmpeg_warning.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/skin_manager.h"
+#include "app/ui/startup_dlg.h"
 #include "app/ui/wx_ids.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
@@ -43,6 +45,7 @@ bool CGUI_ExplorerApp::InitInstance() {
 
     // A start address gets its page title and icon; the caption follows.
     frame->OpenStartAddress(m_strStartAddress);
+    ShowStartupDialogIfWanted();
     return true;
 }
 
@@ -57,7 +60,7 @@ void CGUI_ExplorerApp::ShowFfmpegMissing() {
     EndModalSkinning();
 }
 
-void CGUI_ExplorerApp::OnAppAbout(wxCommandEvent&) {}
+void CGUI_ExplorerApp::OnAppAbout(wxCommandEvent&) { ShowAboutBox(GetTopWindow()); }
 
 void CGUI_ExplorerApp::OnFileOpen(wxCommandEvent&) {
     wxFileDialog dlg(GetTopWindow(), "Open", wxEmptyString, wxEmptyString, "All Files (*.*)|*",

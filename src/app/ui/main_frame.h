@@ -79,6 +79,8 @@ public:
     void OnPlaceholderCommand();
     void OnCustomize();
     void OnConvertVideoOnDisk();
+    void ShowOptionsDialog(int page);
+    void OnToolsOptions();
     bool ViewStyleChecked(int id) const;
     bool LeftColumnShowsFolders() const;
 

@@ -14,6 +14,7 @@
 #include "app/ui/customize_dlg.h"
 #include "explorer/ui/file_properties.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/main_frame_options.h"
 #include "app/ui/wx_ids.h"
 #include "conversion/ui/convert_video_on_disk.h"
 #include "explorer/ui/shell_list_ctrl.h"
@@ -98,6 +99,7 @@ void CMainFrame::BindCommands() {
     on(ID_CUSTOMIZE, &CMainFrame::OnCustomize);
     on(ID_VIEW_FOLDERS, &CMainFrame::OnViewFolders);
     on(ID_CONVERT_VIDEO_ON_DISK, &CMainFrame::OnConvertVideoOnDisk);
+    on(ID_TOOLS_OPTIONS, &CMainFrame::OnToolsOptions);
     for (int id : {ID_GO_BACK, ID_GO_FORWARD, ID_EDIT_UNDO_TB, ID_GO_UP, ID_VIEW_VIEWS, ID_TOGGLE_LOOK,
                    ID_OPEN_SAVED_SETTINGS})
         on(id, &CMainFrame::OnPlaceholderCommand);
@@ -249,6 +251,10 @@ void CMainFrame::OnHelpOnlineSupport() { OpenWebPage(MakerServerUrl(makerserver:
 void CMainFrame::OnHelpDonate() { OpenWebPage(MakerServerUrl(makerserver::kDonatePage)); }
 
 void CMainFrame::OnPlaceholderCommand() {}
+
+void CMainFrame::ShowOptionsDialog(int page) { ShowFrameOptionsDialog(this, page); }
+
+void CMainFrame::OnToolsOptions() { ShowOptionsDialog(0); }
 
 void CMainFrame::OnConvertVideoOnDisk() {
     CShellListCtrl* list = ActiveList();

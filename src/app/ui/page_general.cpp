@@ -96,12 +96,18 @@ void CPageGeneral::OnDeleteHistoryEntry() {
     const int sel = m_wndHistory->GetSelection();
     if (sel == wxNOT_FOUND) return;
     const std::string url = m_wndHistory->GetString(static_cast<unsigned>(sel)).utf8_string();
-    if (auto& remove = GetOptionsConnections().removeVisitedSite) remove(url);
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pUrlCombo) {
+        frame->m_pUrlCombo->VisitedSites().RemoveByUrl(url);
+        frame->FillUrlDropDown();
+    }
     m_wndHistory->Delete(static_cast<unsigned>(sel));
     if (m_wndHistory->GetCount() > 0) m_wndHistory->SetSelection(sel > 0 ? sel - 1 : 0);
 }
 
 void CPageGeneral::OnDeleteAllHistory() {
     m_wndHistory->Clear();
-    if (auto& clear = GetOptionsConnections().clearVisitedSites) clear();
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pUrlCombo) {
+        frame->m_pUrlCombo->ClearHistory();
+        frame->FillUrlDropDown();
+    }
 }

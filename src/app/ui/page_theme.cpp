@@ -148,7 +148,9 @@ void CPageTheme::OnThemeSelChange() {
     const int sel = m_wndThemeCombo->GetSelection();
     if (sel < 0 || sel >= static_cast<int>(std::size(kThemes))) return;
     const ThemeEntry& e = kThemes[sel];
-    if (e.ribbon) SetFrameRibbonStyleId(e.ribbon);
+    if (e.ribbon) {
+        if (CMainFrame* frame = GetMainFrame()) frame->SetRibbonStyleId(e.ribbon);
+    }
     if (CMainFrame* frame = GetMainFrame()) frame->ApplyTheme(e.theme);
     else g_nTheme = e.theme;
 }
