@@ -12,6 +12,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 
 #include <sys/stat.h>
 
@@ -59,6 +60,8 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         if (GetSelectedRows().empty()) RequestFolderDetails();
     });
     Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &CShellListCtrl::OnBeginDrag, this);
+    InitFileOps();
 }
 
 CShellListCtrl::~CShellListCtrl() {
@@ -123,7 +126,10 @@ int CShellListCtrl::OnGetItemImage(long item) const {
 
 wxListItemAttr* CShellListCtrl::OnGetItemAttr(long item) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return nullptr;
-    return GetShellItemState(Rows()[item].attributes).cut ? &m_cutAttr : nullptr;
+    if (GetShellItemState(Rows()[item].attributes).cut) return &m_cutAttr;
+    if (!m_cutPaths.empty())
+        if (auto p = GetItemPath(static_cast<int>(item)); p && m_cutPaths.count(*p)) return &m_cutAttr;
+    return nullptr;
 }
 
 std::vector<int> CShellListCtrl::GetSelectedRows() const {
@@ -297,6 +303,17 @@ void CShellListCtrl::OnKeyDown(wxListEvent& e) {
         break;
     }
     case WXK_F5: RefreshAll(); break;
+    case WXK_DELETE: DeleteSelection(); break;
+    case 'C':
+    case 'X':
+    case 'V':
+        if (!wxGetKeyState(WXK_CONTROL)) {
+            e.Skip();
+            break;
+        }
+        if (e.GetKeyCode() == 'V') PasteFiles(GetCurrentFolder());
+        else CopySelection(e.GetKeyCode() == 'X');
+        break;
     default: e.Skip();
     }
 }
@@ -414,6 +431,9 @@ void CShellListCtrl::OnMenuChoice(int id, const std::vector<int>& rows) {
             done = true;
         } else if (id == CUT || id == COPY) {
             done = true;  // the hook puts our own list on the clipboard
+        } else if (id == DELETE) {
+            DeleteSelection();
+            done = true;
         } else if (auto& verbs = ShellVerbs()) {
             done = verbs(id, paths);
         }
@@ -442,6 +462,9 @@ void CShellListCtrl::OnShellMenuCommand(int command) {
         break;
     }
     case REFRESH: RefreshList(); break;
+    case CUT - 1: CopySelection(true); break;
+    case COPY - 1: CopySelection(false); break;
+    case PASTE: PasteFiles(GetCurrentFolder()); break;
     case NEW_FOLDER: NewFolder(); break;
     default: break;
     }

@@ -8,8 +8,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "explorer/shell_list_model.h"
 
@@ -42,6 +46,25 @@ public:
     // the list when nothing is selected. Answered by the user-interface
     // thread; a caller still waiting when the list closes gets 0.
     int CountItemsForDetails();
+
+    // The file clipboard, paste, delete and drop (shell_list_ctrl_fileops.cpp).
+    // The ";"-list of the selected rows; they get the cut look while
+    // g_bMarkAsCut is set.
+    std::string GetSelectedPathList();
+    void ClearCutMarks();
+    bool CopyPathsToClipboard(const std::string& pathList);
+    std::string GetClipboardPathList();
+    // Copy (cut = false) or Cut of the selection, as the frame's commands do.
+    void CopySelection(bool cut);
+    void PasteFiles(const std::string& folder);
+    void DeleteSelection();
+    // Files dropped at `point` (item-area coordinates), handled once the
+    // drag has ended.
+    void OnDropFiles(const wxPoint& point, const std::vector<std::string>& files);
+    // Set by the program: the details pane's busy flag, and its request for
+    // the active pane's folder after a delete.
+    static std::function<void(bool)>& DetailsBusyHook();
+    static std::function<void(CShellListCtrl&)>& FolderDetailsRequest();
 
     // The window of the rows, which receives their mouse events.
     wxWindow* GetItemArea() const;
@@ -79,6 +102,10 @@ private:
     void NewFolder();
     void SelectByName(const std::string& name, bool edit);
     void NotifyOwner(int code);
+    void SelectNames(const std::vector<std::string>& names);
+    void OnBeginDrag(wxListEvent& e);
+    void InitFileOps();
+    std::string DropTargetFolder(const wxPoint& point) const;
 
     struct Answer {
         std::mutex m;
@@ -94,4 +121,10 @@ private:
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;
+    std::set<std::string> m_cutPaths;
 };
+
+// The file clipboard holds our cut: the next file-mode paste moves.
+extern bool g_bClipboardIsCut;
+// Set while a cut collects the selected paths.
+extern bool g_bMarkAsCut;

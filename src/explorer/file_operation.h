@@ -1,0 +1,47 @@
+#pragma once
+// The file-operation engine behind paste, drop, Send to Disk and Delete:
+// copies keep modification times, moves rename without replacing (copy and
+// delete across file systems, link and unlink where the file system has no
+// no-replace rename), an existing name is replaced only when the asker says
+// so, a folder never goes into itself, and a delete goes to the Trash.
+#include <functional>
+#include <string>
+
+enum class CollisionAnswer { Replace, Skip, Cancel };
+// Asked when `target` exists: the item `source` would replace it.
+using AskReplace = std::function<CollisionAnswer(const std::string& source, const std::string& target)>;
+
+enum class FileOpResult {
+    Done,
+    Skipped,     // the asker said Skip (for a folder: something inside was skipped)
+    Cancelled,   // the asker said Cancel; nothing more was done
+    Missing,     // the source does not exist
+    SameItem,    // the source is the target: left as it is
+    IntoItself,  // a folder into itself or one of its sub-folders: refused
+    Failed,      // see error (errno)
+};
+
+struct FileOpOutcome {
+    FileOpResult result = FileOpResult::Done;
+    int error = 0;
+    std::string target;
+};
+
+// Copies a file, link or folder (with its content) to the full path `target`.
+FileOpOutcome CopyItem(const std::string& source, const std::string& target, const AskReplace& ask);
+// Moves it there.
+FileOpOutcome MoveItem(const std::string& source, const std::string& target, const AskReplace& ask);
+// The same into a folder, under the source's own name.
+FileOpOutcome CopyIntoFolder(const std::string& source, const std::string& folder, const AskReplace& ask);
+FileOpOutcome MoveIntoFolder(const std::string& source, const std::string& folder, const AskReplace& ask);
+
+// The name a paste gives `source` in `folder`: its own name while free, else
+// "stem (n).ext" with the first free n from 2.
+std::string FreePasteTarget(const std::string& folder, const std::string& source);
+
+// Moves an item to the user's Trash (freedesktop, through GIO). Done or
+// Failed (error: errno where known, else EIO); Missing when it does not exist.
+FileOpOutcome TrashItem(const std::string& path);
+
+// A file-system path (absolute, no NUL) that exists, following no link.
+bool ItemExists(const std::string& path);

@@ -1,0 +1,12 @@
+#pragma once
+// Shortcuts: symbolic links beside the item they point to.
+#include <string>
+
+// The link Create Shortcut makes for `target`: beside it, named after it
+// without its extension, with ".lnk".
+std::string ShortcutPathFor(const std::string& target);
+
+// Makes `linkPath` a symbolic link to the absolute path of `target`, placed
+// atomically. An existing link there is replaced; a file or folder is never
+// (EEXIST), and a link to itself is refused (ELOOP). 0 or an errno value.
+int CreateShellLink(const std::string& target, const std::string& linkPath);

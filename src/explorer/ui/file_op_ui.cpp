@@ -1,0 +1,32 @@
+#include "explorer/ui/file_op_ui.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include "platform/modal_skinning.h"
+#include "platform/paths.h"
+
+AskReplace AskReplaceWithDialog(wxWindow* parent) {
+    return [parent](const std::string& source, const std::string& target) {
+        wxMessageDialog dlg(parent,
+                            wxString::Format("The destination already has an item named \"%s\".\n\nReplace it with the one from %s?",
+                                             wxString::FromUTF8(GetFileNameFromPath(target)), wxString::FromUTF8(source)),
+                            wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxNO_DEFAULT);
+        dlg.SetYesNoCancelLabels("&Replace", "&Skip", "Cancel");
+        BeginModalSkinning();
+        const int answer = dlg.ShowModal();
+        EndModalSkinning();
+        if (answer == wxID_YES) return CollisionAnswer::Replace;
+        if (answer == wxID_NO) return CollisionAnswer::Skip;
+        return CollisionAnswer::Cancel;
+    };
+}
+
+void ShowBatchProblems(wxWindow* parent, const FileBatchReport& report) {
+    if (report.problems.empty()) return;
+    wxString text;
+    for (const auto& p : report.problems) text += wxString::FromUTF8(DescribeProblem(p)) + "\n";
+    BeginModalSkinning();
+    wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
+    EndModalSkinning();
+}
