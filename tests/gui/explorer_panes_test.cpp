@@ -26,6 +26,7 @@ struct Panes {
         // As after the start: conversion mode off, folder trees live.
         g_bConvertAndCopy = false;
         g_bSuppressDetails = false;
+        g_bShowTogglePrompt = false;  // the mode notices close at once
         frame = new wxFrame(nullptr, wxID_ANY, "panes", wxPoint(0, 0), wxSize(1000, 700));
         auto* split = new wxSplitterWindow(frame);
         left = new CvsLeftView(split, true);

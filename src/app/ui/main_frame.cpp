@@ -22,7 +22,11 @@
 #include "capture/ui/combo_box_url_video.h"
 #include "capture/ui/internet_view.h"
 #include "conversion/ui/conversion_properties.h"
+#include "explorer/context_menu_model.h"
 #include "explorer/details_hooks.h"
+#include "explorer/shell_pidl.h"
+#include "explorer/ui/item_properties_dlg.h"
+#include "platform/desktop_apps.h"
 #include "explorer/shell_list_base.h"
 #include "explorer/thumbnail_cache.h"
 #include "explorer/ui/file_prop_dlg.h"
@@ -62,6 +66,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     SetFolderItemCounter(nullptr);
+    CXTPShellPidl::ShellVerbs() = nullptr;
     SetSelectedPathProvider(nullptr);
     LiveShortcuts().SetOnChange(nullptr);
     m_startupWorker.Stop();
@@ -224,6 +229,17 @@ void CMainFrame::CreateDockingPanes() {
 }
 
 void CMainFrame::ConnectDetailsPane() {
+    // The shell's own menu entries that the file lists leave to the program.
+    CXTPShellPidl::ShellVerbs() = [this](int id, const std::vector<std::string>& paths) {
+        if (paths.empty()) return false;
+        if (id == shellmenu::PROPERTIES) {
+            ShowItemProperties(this, paths);
+            return true;
+        }
+        if (id >= shellmenu::OPEN_WITH_FIRST && id <= shellmenu::LAST_SHELL_ID)
+            return OpenFileWithProgram(paths.front(), static_cast<std::size_t>(id - shellmenu::OPEN_WITH_FIRST));
+        return false;
+    };
     SetFolderItemCounter([](CShellListCtrl* list) { return list ? list->CountItemsForDetails() : 0; });
     SetSelectedPathProvider([this] {
         CShellListCtrl* list = ActiveList();

@@ -2,7 +2,9 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/startup_worker.h"
 #include "app/window_placement.h"
@@ -81,8 +83,16 @@ public:
     void OnConvertVideoOnDisk();
     void ShowOptionsDialog(int page);
     void OnToolsOptions();
+    void OnViewSearch();
+    void OnViewHistory();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditDelete();
+    void ShowSelectionProperties();
     bool ViewStyleChecked(int id) const;
-    bool LeftColumnShowsFolders() const;
+    template <class View>
+    bool LeftColumnShows() const;
 
     // Splits the client width between the two columns, less half of the
     // docked conversion pane; the columns keep their widths when the result
@@ -121,6 +131,16 @@ private:
     void RememberNormalRect();
     WindowPlacement CurrentPlacement() const;
 
+    // The left column's view switch: the view shown there before the column
+    // was hidden, and the kept instances of the other views.
+    void SwitchLeftColumn(wxWindow*& kept, const std::function<wxWindow*()>& create);
+    struct EditState CurrentEditState() const;
+    static bool FocusInPathBox(CvsLeftView* pane);
+
+    wxWindow* m_pLeftColumn = nullptr;
+    wxWindow* m_pSearchView = nullptr;
+    wxWindow* m_pHistoryView = nullptr;
+    std::string m_strFilter;  // the Set Filter dialog's last text
     bool m_bRoutingToView = false;
     std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state

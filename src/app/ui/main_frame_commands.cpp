@@ -5,10 +5,12 @@
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include <map>
 
+#include "app/command_rules.h"
 #include "app/shortcut_table.h"
 #include "app/ui/app_strings.h"
 #include "app/ui/customize_dlg.h"
@@ -17,6 +19,10 @@
 #include "app/ui/main_frame_options.h"
 #include "app/ui/wx_ids.h"
 #include "conversion/ui/convert_video_on_disk.h"
+#include "explorer/ui/file_clipboard.h"
+#include "explorer/ui/history_view.h"
+#include "explorer/ui/item_properties_dlg.h"
+#include "explorer/ui/main_frame_fileops.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/maker_server.h"
@@ -97,9 +103,36 @@ void CMainFrame::BindCommands() {
     on(ID_FILE_NEW_FOLDER_KEY, &CMainFrame::OnFileNewFolderKey);
     on(ID_WINDOW_RESTORE_FOLDERS, &CMainFrame::OnRestoreStartFolders);
     on(ID_CUSTOMIZE, &CMainFrame::OnCustomize);
-    on(ID_VIEW_FOLDERS, &CMainFrame::OnViewFolders);
     on(ID_CONVERT_VIDEO_ON_DISK, &CMainFrame::OnConvertVideoOnDisk);
     on(ID_TOOLS_OPTIONS, &CMainFrame::OnToolsOptions);
+    on(ID_EDIT_COPY, &CMainFrame::OnEditCopy);
+    on(ID_EDIT_CUT, &CMainFrame::OnEditCut);
+    on(ID_EDIT_PASTE, &CMainFrame::OnEditPaste);
+    on(ID_EDIT_DELETE, &CMainFrame::OnEditDelete);
+    on(ID_FILE_PROPERTIES, &CMainFrame::ShowSelectionProperties);
+    on(ID_VIEW_SEARCH, &CMainFrame::OnViewSearch);
+    on(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
+    const auto file = [this](int id, void (*handler)(CMainFrame&)) {
+        Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { handler(*this); }, wxids::ToWx(id));
+    };
+    file(ID_FILE_CREATE_FOLDER, FileOpsCreateFolder);
+    file(ID_FILE_CREATE_SHORTCUT, FileOpsCreateShortcut);
+    file(ID_SEND_TO_DISK, FileOpsSendToDisk);
+    file(ID_SEND_TO_EMAIL, FileOpsSendToEmail);
+    file(ID_SEND_TO_PRINTER, FileOpsSendToPrinter);
+    file(ID_FILE_BURN_DISC, FileOpsBurnDisc);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { FileOpsShowFileFilterDialog(*this, m_strFilter); },
+         wxids::ToWx(ID_VIEW_SET_FILTER));
+    for (int id : {ID_FILE_CREATE_SHORTCUT, ID_SEND_TO_DISK, ID_SEND_TO_EMAIL, ID_SEND_TO_PRINTER})
+        enable(id, [this] { return FileOpsSelectionCommandsEnabled(*this); });
+    for (int id : {ID_EDIT_PASTE, ID_EDIT_MOVETO})
+        enable(id, [this] { return IsEditPasteEnabled(CurrentEditState()); });
+    for (int id : {ID_EDIT_COPY, ID_EDIT_COPYTO})
+        enable(id, [this] { return IsEditCopyEnabled(CurrentEditState()); });
+    for (int id : {ID_EDIT_CUT, ID_EDIT_DELETE, ID_EDIT_DELETE_TB})
+        enable(id, [this] { return IsEditCutEnabled(CurrentEditState()); });
+    enable(ID_VIEW_SEARCH, [] { return true; }, [this] { return LeftColumnShows<CSearchView>(); });
+    enable(ID_VIEW_HISTORY, [] { return true; }, [this] { return LeftColumnShows<CHistoryView>(); });
     for (int id : {ID_GO_BACK, ID_GO_FORWARD, ID_EDIT_UNDO_TB, ID_GO_UP, ID_VIEW_VIEWS, ID_TOGGLE_LOOK,
                    ID_OPEN_SAVED_SETTINGS})
         on(id, &CMainFrame::OnPlaceholderCommand);
@@ -120,7 +153,8 @@ void CMainFrame::BindCommands() {
     for (int id : {ID_GO_BACK, ID_GO_FORWARD, ID_EDIT_UNDO_TB}) enable(id, [] { return false; });
     enable(ID_VIEW_DETAILS_PANE, [] { return true; },
            [this] { return m_fileProperties && m_paneManager.GetPane(m_fileProperties).IsShown(); });
-    enable(ID_VIEW_FOLDERS, [] { return true; }, [this] { return LeftColumnShowsFolders(); });
+    on(ID_VIEW_FOLDERS, &CMainFrame::OnViewFolders);
+    enable(ID_VIEW_FOLDERS, [] { return true; }, [this] { return LeftColumnShows<CvsLeftView>(); });
     for (int id : {ID_VIEW_SMALLICON, ID_VIEW_LARGEICON, ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_BYNAME}) {
         enable(id, [this] { return m_pLeftView && m_pRightView; },
                [this, id] { return id != ID_VIEW_BYNAME && ViewStyleChecked(id); });
@@ -212,21 +246,119 @@ bool CMainFrame::ViewStyleChecked(int id) const {
     return false;
 }
 
-bool CMainFrame::LeftColumnShowsFolders() const {
-    return m_wndSplitter && m_wndSplitter->IsSplit() && m_wndSplitter->GetWindow1() == m_pLeftView;
+template <class View>
+bool CMainFrame::LeftColumnShows() const {
+    return m_wndSplitter && m_wndSplitter->IsSplit() && dynamic_cast<View*>(m_wndSplitter->GetWindow1());
+}
+
+void CMainFrame::SwitchLeftColumn(wxWindow*& kept, const std::function<wxWindow*()>& create) {
+    if (!m_wndSplitter) return;
+    if (!m_wndSplitter->IsSplit()) {
+        // Show the left column again, with the view it had.
+        wxWindow* right = m_wndSplitter->GetWindow1();
+        wxWindow* left = m_pLeftColumn ? m_pLeftColumn : m_pLeftView;
+        left->Show();
+        m_wndSplitter->SplitVertically(left, right);
+        LayoutColumns();
+        if (left == kept) return;
+    } else if (m_wndSplitter->GetWindow1() == kept && kept) {
+        m_pLeftColumn = kept;
+        m_wndSplitter->Unsplit(kept);
+        return;
+    }
+    // Another view takes the column; the one that leaves is hidden and kept.
+    if (!kept) kept = create();
+    wxWindow* old = m_wndSplitter->GetWindow1();
+    if (old == kept) return;
+    m_wndSplitter->ReplaceWindow(old, kept);
+    kept->Show();
+    old->Hide();
+    m_pLeftColumn = kept;
 }
 
 void CMainFrame::OnViewFolders() {
-    if (!m_wndSplitter || !m_pLeftView) return;
-    if (!m_wndSplitter->IsSplit()) {
-        // The left column comes back with the pane it showed, folder and all.
-        wxWindow* right = m_wndSplitter->GetWindow1();
-        m_pLeftView->Show();
-        m_wndSplitter->SplitVertically(m_pLeftView, right);
-        LayoutColumns();
-        return;
+    wxWindow* pane = m_pLeftView;
+    SwitchLeftColumn(pane, [] { return nullptr; });
+}
+
+void CMainFrame::OnViewSearch() {
+    SwitchLeftColumn(m_pSearchView, [this] { return new CSearchView(m_wndSplitter); });
+}
+
+void CMainFrame::OnViewHistory() {
+    SwitchLeftColumn(m_pHistoryView, [this] { return new CHistoryView(m_wndSplitter); });
+}
+
+EditState CMainFrame::CurrentEditState() const {
+    EditState state;
+    CvsLeftView* pane = CvsLeftView::GetActivePane();
+    if (!pane) return state;
+    state.focusInPathBox = FocusInPathBox(pane);
+    state.labelEditOpen = pane->m_wndList && pane->m_wndList->GetEditControl();
+    if (pane->m_wndList) state.firstSelectedPath = pane->m_wndList->GetFirstSelectedPath();
+    // The clipboard is not read here (reading it runs a nested event loop):
+    // the list the program itself last put there stands for it.
+    state.clipboardPathList = LastFileClipboardList();
+    return state;
+}
+
+bool CMainFrame::FocusInPathBox(CvsLeftView* pane) {
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && pane && pane->m_wndPathCombo &&
+           (focus == pane->m_wndPathCombo || focus->GetParent() == pane->m_wndPathCombo);
+}
+
+void CMainFrame::OnEditCopy() {
+    CvsLeftView* pane = CvsLeftView::GetActivePane();
+    if (pane) {
+        if (FocusInPathBox(pane))
+            pane->m_wndPathCombo->Copy();
+        else if (wxTextCtrl* edit = pane->m_wndList->GetEditControl())
+            edit->Copy();
+        else
+            pane->m_wndList->CopySelection(g_bMarkAsCut);
     }
-    if (m_wndSplitter->GetWindow1() == m_pLeftView) m_wndSplitter->Unsplit(m_pLeftView);
+    g_bClipboardIsCut = false;
+}
+
+void CMainFrame::OnEditCut() {
+    g_bMarkAsCut = true;
+    OnEditCopy();
+    g_bMarkAsCut = false;
+    g_bClipboardIsCut = true;
+}
+
+void CMainFrame::OnEditPaste() {
+    CvsLeftView* pane = CvsLeftView::GetActivePane();
+    if (!pane) return;
+    wxBusyCursor wait;
+    if (FocusInPathBox(pane)) {
+        pane->m_wndPathCombo->Paste();
+        pane->SelectPath(pane->m_wndPathCombo->GetValue());
+    } else if (wxTextCtrl* edit = pane->m_wndList->GetEditControl()) {
+        edit->Paste();
+    } else {
+        pane->m_wndList->PasteFiles(pane->m_wndList->GetCurrentFolder());
+    }
+}
+
+void CMainFrame::ShowSelectionProperties() {
+    CShellListCtrl* list = ActiveList();
+    if (!list) return;
+    // The focused item first, then every other selected item in list order.
+    std::vector<std::string> paths;
+    const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focused < 0) return;
+    if (auto p = list->GetItemPath(static_cast<int>(focused))) paths.push_back(*p);
+    for (int row : list->GetSelectedRows())
+        if (row != focused)
+            if (auto p = list->GetItemPath(row)) paths.push_back(*p);
+    ShowItemProperties(list, paths);
+}
+
+void CMainFrame::OnEditDelete() {
+    if (CShellListCtrl* list = ActiveList()) list->DeleteSelection();
+    Raise();
 }
 
 void CMainFrame::OnHelpContents() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include "platform/desktop_apps.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/shell_text_format.h"
@@ -20,6 +21,7 @@
 
 #include "explorer/context_menu_model.h"
 #include "explorer/current_path.h"
+#include "explorer/details_jobs.h"
 #include "explorer/shell_file_rules.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
@@ -181,10 +183,13 @@ void CShellListCtrl::RefreshList() {
 
 void CShellListCtrl::RefreshAll() {
     if (!m_pTree) return;
+    // No details requests while the whole tree and list are rebuilt.
+    g_bDetailsBusy = true;
     const std::string path = m_pTree->GetSelectedFolderPath();
     m_pTree->PopulateTree();
     if (!path.empty()) m_pTree->SelectPath(path);
     RefreshList();
+    g_bDetailsBusy = false;
 }
 
 int CShellListCtrl::CountItemsForDetails() {
@@ -408,7 +413,10 @@ void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
     else {
         bool anyFolder = false;
         for (int r : rows) anyFolder |= Rows()[r].IsFolder();
-        model = BuildItemMenu(ShellItemEntries(anyFolder, {}), havePaste);
+        std::vector<std::string> openWith;
+        if (!anyFolder)
+            if (auto p = GetItemPath(rows[0])) openWith = ProgramsForFile(*p);
+        model = BuildItemMenu(ShellItemEntries(anyFolder, openWith), havePaste);
     }
     wxMenu menu;
     AppendModel(menu, model);

@@ -61,11 +61,6 @@ public:
     // Files dropped at `point` (item-area coordinates), handled once the
     // drag has ended.
     void OnDropFiles(const wxPoint& point, const std::vector<std::string>& files);
-    // Set by the program: the details pane's busy flag, and its request for
-    // the active pane's folder after a delete.
-    static std::function<void(bool)>& DetailsBusyHook();
-    static std::function<void(CShellListCtrl&)>& FolderDetailsRequest();
-
     // The window of the rows, which receives their mouse events.
     wxWindow* GetItemArea() const;
 

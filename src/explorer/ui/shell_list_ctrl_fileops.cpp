@@ -17,6 +17,8 @@
 #include "explorer/ui/mode_prompt_dlg.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_list_ctrl.h"
+
+#include "explorer/details_jobs.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
@@ -53,16 +55,6 @@ std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
     return names;
 }
 }  // namespace
-
-std::function<void(bool)>& CShellListCtrl::DetailsBusyHook() {
-    static std::function<void(bool)> hook;
-    return hook;
-}
-
-std::function<void(CShellListCtrl&)>& CShellListCtrl::FolderDetailsRequest() {
-    static std::function<void(CShellListCtrl&)> hook;
-    return hook;
-}
 
 void CShellListCtrl::InitFileOps() {
     GetItemArea()->SetDropTarget(new ListDropTarget(this));
@@ -182,7 +174,7 @@ void CShellListCtrl::DeleteSelection() {
     RefreshList();
     if (GetItemCount() > 0) EnsureVisible(std::min<long>(rows[0], GetItemCount() - 1));
     Thaw();
-    if (auto& request = FolderDetailsRequest()) request(*this);
+    RequestFolderDetails();
 }
 
 std::string CShellListCtrl::DropTargetFolder(const wxPoint& point) const {
@@ -210,10 +202,10 @@ void CShellListCtrl::OnDropFiles(const wxPoint& point, const std::vector<std::st
             prompt.m_strMessage = ConvertConfirmationText(n, folder);
             if (prompt.ShowModal() != wxID_OK) break;
         }
-        if (auto& busy = DetailsBusyHook()) busy(true);
+        g_bDetailsBusy = true;
         RunBatchConversion(nullptr, JoinPathList(files), folder);
         RefreshList();
-        if (auto& busy = DetailsBusyHook()) busy(false);
+        g_bDetailsBusy = false;
         break;
     }
     case DropAction::Move: {

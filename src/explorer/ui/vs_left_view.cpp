@@ -5,6 +5,8 @@
 
 #include "explorer/context_menu_model.h"
 #include "app/settings.h"
+#include "explorer/ui/mode_prompt_dlg.h"
+#include "platform/modal_skinning.h"
 #include "resources/resource_ids.h"
 
 CvsLeftView* g_pLeftView = nullptr;
@@ -179,5 +181,12 @@ void CvsLeftView::SetConvertMode(bool on) {
 
 void CvsLeftView::OnToggleConversionMode() {
     if (!m_bLeft || g_pActivePane != this) return;
+    BeginModalSkinning();
     SetConvertMode(!g_bConvertAndCopy);
+    // The notice closes at once when the toggle prompts are switched off.
+    if (g_bConvertAndCopy)
+        CConvertEnabledPromptDlg().ShowModal();
+    else
+        CConvertDisabledPromptDlg().ShowModal();
+    EndModalSkinning();
 }
