@@ -61,7 +61,7 @@ void CPT_UpdaterSettings::OnInitDialog() {
     inner->Add(m_edtVersion, 0, wxEXPAND | wxBOTTOM, 8);
     inner->Add(new wxStaticText(this, wxID_ANY, "Update history:"), 0, wxBOTTOM, 2);
     m_log.Load();
-    m_lbHistory = new CUpdateHistoryList(this, 41027, m_log);
+    m_lbHistory = new CUpdateHistoryList(this, wxids::ToWx(41027), m_log);
     inner->Add(m_lbHistory, 1, wxEXPAND);
     all->Add(inner, 1, wxEXPAND | wxLEFT | wxRIGHT, 18);
 
