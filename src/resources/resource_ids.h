@@ -130,4 +130,13 @@ inline constexpr int IDS_THEME_RIBBON_SILVER = 50069;
 inline constexpr int IDS_THEME_RIBBON_SCENIC = 57517;
 inline constexpr int IDS_THEME_RIBBON_WHITE = 57518;
 
+// The updater.
+inline constexpr int IDS_UPDATE_DOWNLOADING_FILE = 57105;    // "Downloading file"
+inline constexpr int IDS_UPDATE_DOWNLOADING = 57123;         // "Downloading"
+inline constexpr int IDS_UPDATE_INSTALLED_OK = 57124;        // " Successfully installed."
+inline constexpr int IDS_UPDATE_INSTALLED_ON = 57125;        // "Installed on:"
+inline constexpr int IDS_UPDATE_STATUS = 40162;              // "Status"
+inline constexpr int IDS_UPDATE_CONNECTION_PROBLEM = 57126;  // "Connection problem"
+inline constexpr int IDS_ALERT_AVAILABLE = 57127;            // "A new customer alert is available."
+
 }  // namespace ids

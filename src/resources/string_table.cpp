@@ -33,6 +33,13 @@ constexpr StringTableEntry kStrings[] = {
     {ids::IDS_THEME_RIBBON_SCENIC, "Ribbon - Scenic"},
     {ids::IDS_THEME_RIBBON_SILVER, "Ribbon - Silver"},
     {ids::IDS_THEME_RIBBON_WHITE, "Ribbon - White"},
+    {ids::IDS_UPDATE_DOWNLOADING_FILE, "Downloading file"},
+    {ids::IDS_UPDATE_DOWNLOADING, "Downloading"},
+    {ids::IDS_UPDATE_INSTALLED_OK, " Successfully installed."},
+    {ids::IDS_UPDATE_INSTALLED_ON, "Installed on:"},
+    {ids::IDS_UPDATE_STATUS, "Status"},
+    {ids::IDS_UPDATE_CONNECTION_PROBLEM, "Connection problem"},
+    {ids::IDS_ALERT_AVAILABLE, "A new customer alert is available."},
 };
 
 const std::unordered_map<unsigned, const char*>& Index() {

@@ -119,7 +119,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
         }
         if (Sha256OfFile(staging) != file.sha256) {
             ::unlink(staging.c_str());
-            return Outcome(UpdateDownloadResult::Failed, index,
+            return Outcome(UpdateDownloadResult::Rejected, index,
                            "The file " + name + " does not match its checksum.");
         }
         ::chmod(staging.c_str(), isUpdater ? 0700 : 0600);

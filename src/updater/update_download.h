@@ -38,6 +38,7 @@ enum class UpdateDownloadResult {
     Complete,
     Failed,      // a file failed (failedIndex, error)
     Cancelled,   // the cancel flag was set
+    Rejected,    // a file did not match its checksum: nothing of it was kept
     NotAllowed,  // nothing was downloaded: folder not writable, bad names or sums
 };
 

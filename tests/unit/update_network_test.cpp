@@ -126,7 +126,7 @@ TEST_F(UpdateServerFixture, WrongChecksumInstallsNothingAndKeepsTheOldUpdater) {
     ASSERT_EQ(r.outcome, UpdateCheckOutcome::Available);
     server.serve("/files/TarskupdatePravolet", "tampered!!!");
     const UpdateDownloadOutcome o = DownloadUpdateFiles(Plan(r), nullptr);
-    EXPECT_EQ(o.result, UpdateDownloadResult::Failed);
+    EXPECT_EQ(o.result, UpdateDownloadResult::Rejected);
     EXPECT_EQ(ReadFile(updater), "old updater");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.path()), {}), 2);  // key + updater
 }

@@ -10,7 +10,18 @@
 #include "app/window_placement.h"
 
 #include "capture/ui/combo_box_url_video.h"
+#include "updater/update_check.h"
 class wxSplitterWindow;
+enum class UpdateEvent;
+struct CustomerAlert;
+class CPT_CheckingForUpdatesDialog;
+class CPT_DownloadUpdate;
+class CPT_NoUpdatesFound;
+class CPT_UpdateAvaibleDialog;
+class CPT_UpdateDownloaded;
+class CPT_WelcomeToSoftwareUpdate;
+class CPT_PassiveUpdateAvaibleDialog;
+class CMisXTPPopupControl;
 class wxToolBar;
 class CvsLeftView;
 class CFileProperties;
@@ -110,6 +121,39 @@ public:
     CConversionProperties* m_convProperties = nullptr;  // pane 130
     CFileProperties* m_fileProperties = nullptr;        // pane 131
     int m_nUpdateState = 0;
+
+    // The updater (updater/ui/main_frame_updater.cpp).
+    void OnCheckForUpdates();
+    // The menu text of Check for Updates; empty: the menu's own text.
+    std::string OnUpdateCheckForUpdates() const;
+    void OnStartupUpdateCheck();
+    // A check's outcome, from the checking dialog.
+    void OnUpdateCheckDone(const UpdateCheckResult& result);
+    // Moves the update state and carries out the dialogs' actions.
+    void ApplyUpdateEvent(UpdateEvent event);
+    // Shows the modeless problem dialog with its reason.
+    void ShowUpdateProblem(const std::string& reason);
+    // Records the installation, starts the updater and ends the program.
+    void OnRestartNow();
+    // A new customer alert from the start-up worker.
+    bool OnCustomerAlert(const CustomerAlert& alert);
+    // An item of the alert popup was clicked (59001 View Alert, 59002 Options).
+    void OnPopupNotify(int itemId);
+    // The start-up worker's job: the update probe and the customer alert.
+    StartupWorker::Job StartupJob();
+
+    CPT_CheckingForUpdatesDialog* m_pCheckingDlg = nullptr;
+    CPT_DownloadUpdate* m_pDownloadDlg = nullptr;
+    CPT_NoUpdatesFound* m_pNoUpdatesDlg = nullptr;
+    CPT_UpdateAvaibleDialog* m_pUpdateAvailableDlg = nullptr;
+    CPT_UpdateDownloaded* m_pUpdateDownloadedDlg = nullptr;
+    CPT_WelcomeToSoftwareUpdate* m_pUpdateProblemDlg = nullptr;
+    CPT_PassiveUpdateAvaibleDialog* m_pPassiveUpdateDlg = nullptr;
+    std::string m_strUpdateName;
+    std::vector<UpdateFile> m_arrUpdateFiles;  // the chosen release's files, in feed order
+    CMisXTPPopupControl* m_pAlertPopup = nullptr;
+    std::string m_strAlertImage;
+    std::string m_strAlertUrl;
 
 protected:
     bool TryBefore(wxEvent& event) override;

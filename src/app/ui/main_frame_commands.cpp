@@ -112,6 +112,15 @@ void CMainFrame::BindCommands() {
     on(ID_FILE_PROPERTIES, &CMainFrame::ShowSelectionProperties);
     on(ID_VIEW_SEARCH, &CMainFrame::OnViewSearch);
     on(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
+    on(ID_CHECK_FOR_UPDATES, &CMainFrame::OnCheckForUpdates);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            // The update state's text while an update runs; else left as it is.
+            if (const std::string text = OnUpdateCheckForUpdates(); !text.empty())
+                e.SetText(wxString::FromUTF8(text));
+        },
+        wxids::ToWx(ID_CHECK_FOR_UPDATES));
     const auto file = [this](int id, void (*handler)(CMainFrame&)) {
         Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { handler(*this); }, wxids::ToWx(id));
     };

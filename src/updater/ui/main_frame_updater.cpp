@@ -1,0 +1,228 @@
+// The main window's update operations: Check for Updates and the dialogs'
+// state machine, the hand-off to the updater, the start-up worker's job and
+// the customer alert popup.
+#include <wx/msgdlg.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "app/ui/app_strings.h"
+#include "app/ui/main_frame.h"
+#include "explorer/ui/file_prop_dlg.h"
+#include "platform/http_client.h"
+#include "platform/maker_server.h"
+#include "platform/modal_skinning.h"
+#include "platform/process.h"
+#include "platform/process_list.h"
+#include "platform/profile_store.h"
+#include "platform/shell_open.h"
+#include "resources/resource_ids.h"
+#include "updater/customer_alerts.h"
+#include "updater/ui/alert_popup.h"
+#include "updater/ui/dlg_alert.h"
+#include "updater/ui/updater_dialogs.h"
+#include "updater/update_globals.h"
+#include "updater/update_history_log.h"
+#include "updater/update_names.h"
+#include "updater/update_state.h"
+
+namespace {
+
+void ShowDialog(wxDialog* dlg, bool show) {
+    if (!dlg) return;
+    if (show) {
+        dlg->Show();
+        dlg->Raise();
+    } else {
+        dlg->Hide();
+    }
+}
+
+template <class T>
+void DestroyDialog(T*& dlg) {
+    if (dlg) dlg->Destroy();
+    dlg = nullptr;
+}
+
+// The message for an updater that could not be started, by the error.
+std::string SpawnFailureText(int err) {
+    switch (err) {
+    case ENOENT: return "The specified file was not found.";
+    case ENOTDIR: return "The specified path was not found.";
+    case EACCES:
+    case EPERM: return "The operating system denied access to the specified file.";
+    case ENOMEM: return "There was not enough memory to complete the operation.";
+    case ENOEXEC: return "The .exe file is invalid (non-Microsoft Win32 .exe or error in .exe image).";
+    case ETXTBSY: return "A sharing violation occurred.";
+    default: return "The operating system is out of memory or resources.";
+    }
+}
+
+}  // namespace
+
+void CMainFrame::OnCheckForUpdates() {
+    BeginModalSkinning();
+    g_bInternetConnected = TestConnection(MakerServerUrl(makerserver::kUpdateFeed), 10000);
+    if (!g_bInternetConnected) {
+        ApplyUpdateEvent(UpdateEvent::ConnectionFailed);
+        EndModalSkinning();
+        return;
+    }
+    g_bUpdateCancel = false;
+    ApplyUpdateEvent(UpdateEvent::CheckCommand);
+    EndModalSkinning();
+}
+
+std::string CMainFrame::OnUpdateCheckForUpdates() const {
+    return UpdateMenuText(m_nUpdateState, g_bInternetConnected, g_bUpdateInProgress);
+}
+
+void CMainFrame::OnStartupUpdateCheck() { OnCheckForUpdates(); }
+
+void CMainFrame::OnUpdateCheckDone(const UpdateCheckResult& result) {
+    switch (result.outcome) {
+    case UpdateCheckOutcome::NoUpdate: ApplyUpdateEvent(UpdateEvent::NoUpdate); return;
+    case UpdateCheckOutcome::Cancelled: ApplyUpdateEvent(UpdateEvent::CheckCancelled); return;
+    case UpdateCheckOutcome::Problem:
+        ApplyUpdateEvent(UpdateEvent::CheckProblem);
+        ShowUpdateProblem(result.problem);
+        return;
+    case UpdateCheckOutcome::Available:
+    case UpdateCheckOutcome::Passive:
+    case UpdateCheckOutcome::PassiveNoNote:
+        break;
+    }
+    m_strUpdateName = result.info.name;
+    SetUpdateInfo(result.info);
+    m_arrUpdateFiles = result.files;
+    ApplyUpdateEvent(result.outcome == UpdateCheckOutcome::Available ? UpdateEvent::NewerAvailable
+                     : result.outcome == UpdateCheckOutcome::Passive ? UpdateEvent::NewerPassive
+                                                                     : UpdateEvent::NewerPassiveNoNote);
+}
+
+void CMainFrame::ShowUpdateProblem(const std::string& reason) {
+    if (!m_pUpdateProblemDlg) return;
+    m_pUpdateProblemDlg->SetReason(reason);
+    ShowDialog(m_pUpdateProblemDlg, true);
+}
+
+void CMainFrame::ApplyUpdateEvent(UpdateEvent event) {
+    const UpdateTransition t = NextUpdateState(m_nUpdateState, event);
+    m_nUpdateState = t.state;
+    const unsigned a = t.actions;
+
+    if (a & ACT_NEW_DIALOGS) {
+        DestroyDialog(m_pCheckingDlg);
+        DestroyDialog(m_pDownloadDlg);
+        DestroyDialog(m_pNoUpdatesDlg);
+        DestroyDialog(m_pUpdateAvailableDlg);
+        DestroyDialog(m_pUpdateDownloadedDlg);
+        DestroyDialog(m_pUpdateProblemDlg);
+        DestroyDialog(m_pPassiveUpdateDlg);
+        m_pCheckingDlg = new CPT_CheckingForUpdatesDialog(this);
+        m_pDownloadDlg = new CPT_DownloadUpdate(this);
+        m_pNoUpdatesDlg = new CPT_NoUpdatesFound(this);
+        m_pUpdateAvailableDlg = new CPT_UpdateAvaibleDialog(this);
+        m_pUpdateDownloadedDlg = new CPT_UpdateDownloaded(this);
+        m_pUpdateProblemDlg = new CPT_WelcomeToSoftwareUpdate(this);
+        m_pPassiveUpdateDlg = new CPT_PassiveUpdateAvaibleDialog(this);
+    }
+    if (a & ACT_HIDE_CHECKING) ShowDialog(m_pCheckingDlg, false);
+    if (a & ACT_HIDE_AVAILABLE) ShowDialog(m_pUpdateAvailableDlg, false);
+    if (a & ACT_HIDE_DOWNLOAD) ShowDialog(m_pDownloadDlg, false);
+    if (a & ACT_HIDE_DOWNLOADED) ShowDialog(m_pUpdateDownloadedDlg, false);
+    if (a & ACT_HIDE_PROBLEM) ShowDialog(m_pUpdateProblemDlg, false);
+    if (a & ACT_HIDE_NO_UPDATES) ShowDialog(m_pNoUpdatesDlg, false);
+    if (a & ACT_HIDE_PASSIVE) ShowDialog(m_pPassiveUpdateDlg, false);
+
+    if ((a & ACT_SHOW_AVAILABLE) && m_pUpdateAvailableDlg) m_pUpdateAvailableDlg->SetName(m_strUpdateName);
+    if ((a & ACT_SHOW_PASSIVE) && m_pPassiveUpdateDlg) {
+        m_pPassiveUpdateDlg->SetName(m_strUpdateName);
+        if (a & ACT_HIDE_HOST_NOTE) m_pPassiveUpdateDlg->HideHostingNote();
+    }
+    if ((a & ACT_SHOW_DOWNLOAD) && m_pDownloadDlg) m_pDownloadDlg->SetUpdateName(m_strUpdateName);
+    if (a & ACT_SHOW_CHECKING) ShowDialog(m_pCheckingDlg, true);
+    if (a & ACT_SHOW_AVAILABLE) ShowDialog(m_pUpdateAvailableDlg, true);
+    if (a & ACT_SHOW_DOWNLOAD) ShowDialog(m_pDownloadDlg, true);
+    if (a & ACT_SHOW_DOWNLOADED) ShowDialog(m_pUpdateDownloadedDlg, true);
+    if (a & ACT_SHOW_PROBLEM) ShowDialog(m_pUpdateProblemDlg, true);
+    if (a & ACT_SHOW_NO_UPDATES) ShowDialog(m_pNoUpdatesDlg, true);
+    if (a & ACT_SHOW_PASSIVE) ShowDialog(m_pPassiveUpdateDlg, true);
+
+    if (a & ACT_MODAL_PROBLEM) {
+        CPT_WelcomeToSoftwareUpdate problem(nullptr);
+        problem.SetReason(AppString(ids::IDS_UPDATE_CONNECTION_PROBLEM).utf8_string());
+        problem.ShowModal();
+    }
+    if (a & ACT_DESTROY_CHECKING) DestroyDialog(m_pCheckingDlg);
+    if (a & ACT_SET_CANCEL) g_bUpdateCancel = true;
+    if ((a & ACT_START_DOWNLOAD) && m_pDownloadDlg) m_pDownloadDlg->DownloadUpdateFiles();
+    if (a & ACT_START_UPDATER) {
+        // Record the installation, start the updater and end every copy.
+        AppProfile().WriteProfileString("MainFrame", "StartupPage", g_strUpdateDesc);
+        g_strUpdateStatus = AppString(ids::IDS_UPDATE_INSTALLED_OK).utf8_string();
+        g_strUpdateDate = FormatInstallDate(std::time(nullptr));
+        CUpdateHistoryLog().AppendEntry(g_strUpdateName, g_strUpdateExtraDesc,
+                                        AppString(ids::IDS_UPDATE_INSTALLED_ON).utf8_string() + g_strUpdateDate,
+                                        AppString(ids::IDS_UPDATE_STATUS).utf8_string() + g_strUpdateStatus);
+        const UpdaterFolders& folders = UpdateFolders();
+        const std::string updater = UpdaterNameFor(folders.programFileName);
+        int error = ENOENT;
+        if (!updater.empty()) {
+            const ChildProcess child = SpawnProcess(OwnProgramPath(folders.programFolder, updater), {});
+            error = child.Started() ? 0 : child.SpawnError();
+        }
+        if (error != 0) {
+            BeginModalSkinning();
+            wxMessageBox(SpawnFailureText(error), AppTitle(), wxOK, this);
+            EndModalSkinning();
+        }
+        SaveSettings();
+        AppProfile().Flush();
+        TerminateProcessesByName(folders.programFileName);
+    }
+    if (a & ACT_CLOSE_MAIN) Close();
+}
+
+void CMainFrame::OnRestartNow() { ApplyUpdateEvent(UpdateEvent::RestartNow); }
+
+StartupWorker::Job CMainFrame::StartupJob() {
+    return [this](std::stop_token stop) {
+        StartupCallbacks callbacks;
+        // The frame's destructor joins this worker before the frame goes, and
+        // its queued calls go with it.
+        callbacks.requestUpdateCheck = [this] { CallAfter([this] { OnStartupUpdateCheck(); }); };
+        callbacks.showAlert = [this](const CustomerAlert& alert) {
+            CallAfter([this, alert] { OnCustomerAlert(alert); });
+        };
+        RunStartupChecks(stop, callbacks);
+    };
+}
+
+bool CMainFrame::OnCustomerAlert(const CustomerAlert& alert) {
+    m_strAlertImage = alert.imageUrl;
+    m_strAlertUrl = alert.linkUrl;
+    if (m_strAlertImage.empty()) return true;
+    if (!m_pAlertPopup) m_pAlertPopup = new CMisXTPPopupControl(this);
+    // The popup sits at the details pane; without one it is not shown.
+    if (!g_pFilePropDlg || !g_pFilePropDlg->IsShownOnScreen()) return false;
+    m_pAlertPopup->ShowAt(g_pFilePropDlg->GetScreenRect());
+    return true;
+}
+
+void CMainFrame::OnPopupNotify(int itemId) {
+    if (itemId == CMisXTPPopupControl::kOptionsItem) {
+        ShowOptionsDialog(4);  // the popup stays
+        return;
+    }
+    if (m_pAlertPopup) m_pAlertPopup->ClosePopup();
+    if (itemId != CMisXTPPopupControl::kViewAlertItem) return;
+    BeginModalSkinning();
+    CDlgAlert dlg(nullptr);
+    dlg.m_strImagePath = UpdateFolders().tempFolder + kAlertPictureFile;
+    const bool ok = dlg.ShowModal() == wxID_OK;
+    EndModalSkinning();
+    if (ok) OpenWebPage(m_strAlertUrl);  // http and https only
+}
