@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
     testsupport::FreshHome home;
+    // The program talks to the maker's server at start (update probe, alerts):
+    // in tests that is a closed port on this machine unless a test serves one.
+    setenv("QUORVANE_SERVER_URL", "http://127.0.0.1:9", 0);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wxWidgets (no display?)\n");
         return 1;

@@ -9,6 +9,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/skin_manager.h"
 #include "app/ui/startup_dlg.h"
+#include "updater/ui/updater_settings_page.h"
 #include "app/ui/wx_ids.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
@@ -34,6 +35,7 @@ bool CGUI_ExplorerApp::InitInstance() {
     }
 
     if (argc > 1) m_strStartAddress = argv[1];
+    InitUpdater();  // finishes an interrupted update; registers the Updates page
 
     auto* frame = new CMainFrame();
     if (!frame->OnCreate()) {

@@ -140,7 +140,7 @@ bool CMainFrame::OnCreate() {
     Bind(wxEVT_SHELL_NOTIFY, &CMainFrame::OnShellNotify, this);
     Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& e) { e.Skip(); CallAfter(&CMainFrame::LayoutColumns); });
 
-    m_startupWorker.Start(nullptr);
+    m_startupWorker.Start(StartupJob());
     Refresh();
     return true;
 }
