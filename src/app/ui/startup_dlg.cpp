@@ -1,5 +1,7 @@
 #include "app/ui/startup_dlg.h"
 
+#include <wx/app.h>
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -108,8 +110,16 @@ void CStartupDlg::OnCancel() {
 
 void ShowStartupDialogIfWanted() {
     if (!g_bStartup) return;
-    CStartupDlg dlg(nullptr);
+    // Owned by the main window, so window managers keep it above it (an
+    // ownerless modal dialog can end up behind the maximised main window).
+    CStartupDlg dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     dlg.m_bShowAtStartup = g_bStartup;
+    // The main window may be mapped and maximised after the dialog: raise the
+    // dialog once it is shown.
+    dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown()) dlg.CallAfter([&dlg] { dlg.Raise(); });
+    });
     BeginModalSkinning();
     dlg.ShowModal();
     EndModalSkinning();
