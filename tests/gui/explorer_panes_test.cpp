@@ -45,11 +45,6 @@ struct Panes {
         return out;
     }
 };
-// Gives a pane's list the focus, as a click into it does.
-void Focus(wxWindow* w) {
-    w->SetFocus();
-    PumpFor(100ms);
-}
 }  // namespace
 
 TEST(ExplorerPanes, ShowAPathAndAFileFromAnotherProcessAppears) {
@@ -78,18 +73,29 @@ TEST(ExplorerPanes, ShowAPathAndAFileFromAnotherProcessAppears) {
     EXPECT_EQ(p.left->m_wndList->GetItemCount(), 3);
 }
 
-// Disabled: in this environment neither a simulated click nor SetFocus
-// reached the list's row window, so the activation path never ran. To be
-// revisited when the frame's routing lands.
-TEST(ExplorerPanes, DISABLED_ClickingAPaneMakesItActiveAndOnlyItsButtonsWork) {
+// A real click on the first row of a pane's list, as the user gives it.
+void ClickFirstRow(CShellListCtrl* list) {
+    wxRect row;  // in the list's client coordinates, below its header
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    const wxPoint at = list->ClientToScreen(wxPoint(row.x + 10, row.y + row.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    PumpFor(50ms);
+    sim.MouseClick();
+    PumpFor(150ms);
+}
+
+TEST(ExplorerPanes, ClickingAPaneMakesItActiveAndOnlyItsButtonsWork) {
     TempDir dir;
     dir.write("a.mp4", "x");
     ASSERT_TRUE(testsupport::StartWindowManager());
     Panes p;
     p.left->SelectPath(dir.path().string());
     p.right->SelectPath(dir.path().string());
-    PumpUntil([&] { return p.frame->IsActive(); }, 3s);
-    Focus(p.right->m_wndList->GetItemArea());
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->IsActive(); }, 3s));
+    // The window manager sizes the frame anew once it manages it.
+    ASSERT_TRUE(PumpUntil([&] { return p.right->m_wndList->GetItemArea()->GetSize().y > 100; }, 3s));
+    ClickFirstRow(p.right->m_wndList);
     EXPECT_EQ(CvsLeftView::GetActivePane(), p.right);
     EXPECT_FALSE(p.left->m_btnUp->IsEnabled());
     EXPECT_FALSE(p.left->m_btnConvertMode->IsEnabled());
@@ -99,10 +105,11 @@ TEST(ExplorerPanes, DISABLED_ClickingAPaneMakesItActiveAndOnlyItsButtonsWork) {
     p.left->OnToggleConversionMode();
     EXPECT_FALSE(CvsLeftView::IsConvertMode());
 
-    Focus(p.left->m_wndList->GetItemArea());
+    ClickFirstRow(p.left->m_wndList);
     EXPECT_EQ(CvsLeftView::GetActivePane(), p.left);
     EXPECT_TRUE(p.left->m_btnUp->IsEnabled());
     EXPECT_FALSE(p.right->m_btnUp->IsEnabled());
+    EXPECT_EQ(p.left->m_wndList->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
 }
 
 TEST(ExplorerPanes, ConversionModeTwiceRestoresFilterAndTooltip) {

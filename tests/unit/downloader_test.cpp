@@ -40,7 +40,11 @@ protected:
         SpawnOptions options;
         options.stderrTo = OutputTo::Pipe;
         options.stdoutTo = OutputTo::Null;
-        options.environment = {{"PATH", path.empty() ? emptyBin.path().string() : path}, {"no_proxy", "127.0.0.1"}};
+        // No display: the progress and the errors go to standard error.
+        options.environment = {{"PATH", path.empty() ? emptyBin.path().string() : path},
+                               {"no_proxy", "127.0.0.1"},
+                               {"DISPLAY", ""},
+                               {"WAYLAND_DISPLAY", ""}};
         ChildProcess child = SpawnProcess(testsupport::BuildDir() + "/Tarskdownloader",
                                           {"-pt", "3ns:" + url, folder() + name}, options);
         EXPECT_TRUE(child.Started());

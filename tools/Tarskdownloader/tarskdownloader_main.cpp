@@ -1,19 +1,25 @@
 // Tarskdownloader -pt "3ns:<address>" "<folder>/<name>"
-// Saves the video of the page at <address> into <folder> as <name>.<ext>.
+// Saves the video of the page at <address> into <folder> as <name>.<ext>,
+// showing its progress in a window, or on standard error without a display.
 #include <signal.h>
 #include <sys/stat.h>
+#include <wx/app.h>
+#include <wx/init.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "capture/capture_text.h"
 #include "capture/download_handoff.h"
+#include "capture/download_progress_text.h"
 #include "capture/downloader_exit.h"
 #include "capture/page_info.h"
+#include "capture/ui/download_progress_frame.h"
+#include "capture/video_download.h"
 #include "platform/shell_open.h"
-#include "video_download.h"
 
 namespace {
 
@@ -26,18 +32,6 @@ int Usage(const char* why) {
     return kDownloadBadArguments;
 }
 
-std::string Bytes(double n) {
-    const char* units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-    int u = 0;
-    while (n >= 1024 && u < 4) {
-        n /= 1024;
-        ++u;
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, u ? "%.1f %s" : "%.0f %s", n, units[u]);
-    return buf;
-}
-
 // One progress line on standard error, at most every half second.
 class ProgressLine {
 public:
@@ -46,18 +40,66 @@ public:
         if (now - m_last < std::chrono::milliseconds(500) && (total == 0 || got < total)) return;
         m_last = now;
         const double seconds = std::chrono::duration<double>(now - m_start).count();
-        const double rate = seconds > 0 ? got / seconds : 0;
-        std::string line = name + ": " + Bytes(static_cast<double>(got));
-        if (total) line += " of " + Bytes(static_cast<double>(total));
-        line += ", " + Bytes(rate) + "/s";
-        if (total && rate > 0 && got <= total) line += ", " + std::to_string(static_cast<long>((total - got) / rate)) + " s left";
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), DownloadProgressText(got, total, seconds).c_str());
     }
 
 private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_last{};
 };
+
+int RunInTerminal(VideoDownloadJob job) {
+    ProgressLine progress;
+    job.onProgress = std::ref(progress);
+    const VideoDownloadResult result = DownloadVideo(job);
+    if (result.exitCode == kDownloadOk)
+        std::fprintf(stderr, "Saved %s\n", result.path.c_str());
+    else if (result.exitCode == kDownloadCancelled)
+        std::fprintf(stderr, "Download cancelled.\n");
+    else
+        std::fprintf(stderr, "Download failed: %s\n", result.message.c_str());
+    return result.exitCode;
+}
+
+// The window's application: it ends when the progress window goes away.
+class DownloaderApp : public wxApp {
+public:
+    VideoDownloadJob job;
+    int exitCode = kDownloadCancelled;
+    bool OnInit() override {
+        // The command line is ours, not the toolkit's: no wxApp::OnInit.
+        auto* frame = new CDownloadProgressFrame(job, &g_cancel, [this](int code) { exitCode = code; });
+        frame->Show();
+        return true;
+    }
+};
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+// The exit code, or -1 when no window could be opened.
+int RunWithWindow(const VideoDownloadJob& job, char* program) {
+    auto* app = new DownloaderApp;
+    app->job = job;
+    wxApp::SetInstance(app);
+    int wxArgc = 1;  // the toolkit sees none of our arguments
+    char* wxArgv[] = {program, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        wxApp::SetInstance(nullptr);
+        delete app;
+        return -1;
+    }
+    int code = kDownloadCancelled;
+    if (app->CallOnInit()) {
+        app->OnRun();
+        code = app->exitCode;
+    }
+    wxEntryCleanup();
+    return code;
+}
 
 }  // namespace
 
@@ -82,14 +124,10 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
 
-    ProgressLine progress;
-    VideoDownloadJob job{url, folder, stem, &g_cancel, std::ref(progress)};
-    const VideoDownloadResult result = DownloadVideo(job);
-    if (result.exitCode == kDownloadOk)
-        std::fprintf(stderr, "Saved %s\n", result.path.c_str());
-    else if (result.exitCode == kDownloadCancelled)
-        std::fprintf(stderr, "Download cancelled.\n");
-    else
-        std::fprintf(stderr, "Download failed: %s\n", result.message.c_str());
-    return result.exitCode;
+    const VideoDownloadJob job{url, folder, stem, &g_cancel, {}};
+    if (HasDisplay()) {
+        const int code = RunWithWindow(job, argv[0]);
+        if (code >= 0) return code;
+    }
+    return RunInTerminal(job);
 }

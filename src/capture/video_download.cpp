@@ -1,4 +1,4 @@
-#include "video_download.h"
+#include "capture/video_download.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,0 +1,122 @@
+// The downloader's progress window against a local server: the bar reaches
+// the end, Cancel stops cleanly, and a failure stays in the window.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "capture/downloader_exit.h"
+#include "capture/ui/download_progress_frame.h"
+#include "platform/process.h"
+#include "support/gui_support.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DownloadProgress : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("no_proxy", "127.0.0.1", 1); }
+
+    // Opens the window on `path` of the server, saving as "clip".
+    CDownloadProgressFrame* Open(const std::string& path) {
+        VideoDownloadJob job;
+        job.url = server.url(path);
+        job.folder = folder();
+        job.stem = "clip";
+        auto* frame = new CDownloadProgressFrame(job, &cancel, [this](int code) { ended = code; });
+        frame->Show();
+        PumpUntil([&] { return frame->IsShownOnScreen(); });
+        return frame;
+    }
+    std::string folder() const { return target.path().string() + "/"; }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(target.path())) names.push_back(e.path().filename());
+        return names;
+    }
+
+    LoopbackServer server;
+    TempDir target;
+    std::atomic<bool> cancel{false};
+    std::optional<int> ended;
+};
+
+TEST_F(DownloadProgress, ReachesTheEndThenClosesByItself) {
+    const std::string video(3 << 20, 'v');
+    server.serve("/clip.mp4", video, 200, {{"Content-Type", "video/mp4"}});
+    CDownloadProgressFrame* frame = Open("/clip.mp4");
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }));
+    EXPECT_EQ(frame->ExitCode(), kDownloadOk);
+    EXPECT_EQ(frame->m_wndGauge->GetValue(), frame->m_wndGauge->GetRange());
+    EXPECT_EQ(frame->m_wndFile->GetLabel(), folder() + "clip.mp4");
+    EXPECT_EQ(ReadFile(folder() + "clip.mp4"), video);
+    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
+    EXPECT_EQ(*ended, kDownloadOk);
+    EXPECT_EQ(Files(), std::vector<std::string>{"clip.mp4"});
+}
+
+TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
+    ASSERT_TRUE(StartWindowManager());
+    // A 100 MB video that arrives slowly.
+    server.on("/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+            if (server.waitForStop(20ms)) return false;
+            const std::string block(64 << 10, 'x');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    CDownloadProgressFrame* frame = Open("/slow.mp4");
+    // Under way: bytes shown and a part file written.
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_wndGauge->GetValue() > 0; }));
+    EXPECT_NE(frame->m_wndStatus->GetLabel().Find(" of 100.0 MiB, "), wxNOT_FOUND) << frame->m_wndStatus->GetLabel();
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_EQ(Files()[0].rfind("clip.mp4.part", 0), 0u) << Files()[0];
+
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }, 3s));
+    wxUIActionSimulator sim;
+    const wxRect button = frame->m_btnCancel->GetScreenRect();
+    sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
+    PumpFor(100ms);
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
+    EXPECT_EQ(*ended, kDownloadCancelled);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(DownloadProgress, AFailureStaysInTheWindowUntilClosed) {
+    server.serve("/gone.mp4", "no", 404);
+    CDownloadProgressFrame* frame = Open("/gone.mp4");
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }));
+    EXPECT_EQ(frame->ExitCode(), kDownloadNetworkFailure);
+    EXPECT_NE(frame->m_wndStatus->GetLabel().Find("404"), wxNOT_FOUND) << frame->m_wndStatus->GetLabel();
+    EXPECT_EQ(frame->m_btnCancel->GetLabel(), "Close");
+    PumpFor(2s);
+    EXPECT_FALSE(ended.has_value());
+    frame->Close();
+    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, kDownloadNetworkFailure);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(DownloadProgress, TheProgramOpensItsWindowAndEndsWithItsExitCode) {
+    server.serve("/clip.webm", std::string(200000, 'w'), 200, {{"Content-Type", "video/webm"}});
+    SpawnOptions options;
+    options.environment = {{"no_proxy", "127.0.0.1"}};
+    ChildProcess child =
+        SpawnProcess(BuildDir() + "/Tarskdownloader", {"-pt", "3ns:" + server.url("/clip.webm"), folder() + "clip"}, options);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(20)));
+    EXPECT_EQ(child.ExitCode(), kDownloadOk);
+    EXPECT_EQ(Files(), std::vector<std::string>{"clip.webm"});
+}
+
+}  // namespace
