@@ -1,4 +1,5 @@
 #include "app/themes_ini.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,24 +28,6 @@ std::string Lower(std::string s) {
 
 std::string Key(size_t index) { return "theme" + std::to_string(index); }
 
-bool WriteFileReplacing(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
 
 }  // namespace
 
@@ -84,7 +67,7 @@ bool SaveSkinList(const std::string& iniPath, const std::vector<SkinRow>& rows) 
     if (slash != std::string::npos) EnsureFolder(iniPath.substr(0, slash + 1));
     IniDocument doc;
     for (size_t i = 0; i < rows.size(); ++i) doc.Set(kSection, Key(i), rows[i].path);
-    return WriteFileReplacing(iniPath, doc.Serialize());
+    return ReplaceFileAtomically(iniPath, doc.Serialize());
 }
 
 std::vector<SkinRow> SearchSkins(const std::string& folder, bool subfolders) {

@@ -1,4 +1,5 @@
 #include "capture/visited_site_list.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,30 +77,6 @@ std::string Tag(const std::string& text, const char* tag) {
     return UnescapeXml(GetXmlTagText(text, tag, position));
 }
 
-// Writes `content` to path through a temporary file in the same folder.
-bool WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());  // mode 0600
-    if (fd < 0) return false;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -220,7 +197,7 @@ bool CVisitedSiteList::SaveToFile(const std::string& name) {
     }
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    return WriteFileAtomically(folder + name, out.str());
+    return ReplaceFileAtomically(folder + name, out.str());
 }
 
 void CVisitedSiteList::LoadFromFile(const std::string& name) {

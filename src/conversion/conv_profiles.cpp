@@ -1,4 +1,5 @@
 #include "conversion/conv_profiles.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -91,15 +92,7 @@ bool SaveProfileFile(const std::string& folder, const std::string& name, const s
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string target = folder + name + kExt;
-    std::string tmp = folder + ".profile-XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    return ReplaceFileAtomically(target, line);
 }
 
 std::string ReadProfileFile(const std::string& folder, const std::string& name) {

@@ -1,4 +1,5 @@
 #include "platform/profile_store.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -51,18 +52,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
     }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -82,21 +71,6 @@ bool MakeFolders(const std::string& folder) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Replaces path with text: a temporary file beside it, synced, renamed over it.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".XXXXXX";
-    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));  // mode 0600
-    if (fd.get() < 0) return false;
-    bool ok = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-    ok = (::close(fd.release()) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    Fd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    return true;
-}
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -259,7 +233,7 @@ bool CProfileStore::FlushLocked() {
     if (ReadWholeFile(m_path, text) == ReadResult::Error) return false;
     IniDocument merged = IniDocument::Parse(text);
     for (const Pending& p : m_pending) merged.Set(p.section, p.key, p.value);
-    if (!ReplaceFile(m_path, merged.Serialize())) return false;
+    if (!ReplaceFileAtomically(m_path, merged.Serialize())) return false;
 
     m_doc = std::move(merged);
     m_pending.clear();

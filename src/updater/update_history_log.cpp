@@ -1,4 +1,5 @@
 #include "updater/update_history_log.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,13 +34,7 @@ bool CUpdateHistoryLog::AppendEntry(std::string name, std::string description,
     if (!content.empty() && content.back() != '\n') content += '\n';
     content += CleanField(name) + "|" + CleanField(description) + "|" + CleanField(installedOn) +
                "|" + CleanField(status) + "\n";
-    const std::string temp = m_path + ".new";
-    if (!WriteNewFile(temp, content)) return false;
-    if (::rename(temp.c_str(), m_path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileAtomically(m_path, content);
 }
 
 void CUpdateHistoryLog::Load() {

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "explorer/ui/vs_left_view.h"
+#include "support/gui_panes.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -16,35 +17,9 @@ using testsupport::PumpFor;
 using testsupport::PumpUntil;
 using testsupport::TempDir;
 using namespace std::chrono_literals;
+using testsupport::Panes;
 
 namespace {
-struct Panes {
-    wxFrame* frame;
-    CvsLeftView* left;
-    CvsRightView* right;
-    Panes() {
-        // As after the start: conversion mode off, folder trees live.
-        g_bConvertAndCopy = false;
-        g_bSuppressDetails = false;
-        g_bShowTogglePrompt = false;  // the mode notices close at once
-        frame = new wxFrame(nullptr, wxID_ANY, "panes", wxPoint(0, 0), wxSize(1000, 700));
-        auto* split = new wxSplitterWindow(frame);
-        left = new CvsLeftView(split, true);
-        right = new CvsRightView(split);
-        split->SplitVertically(left, right, 500);
-        frame->Show();
-        PumpUntil([&] { return frame->IsShownOnScreen() && left->GetSize().x > 100; });
-    }
-    ~Panes() {
-        frame->Destroy();
-        PumpFor(50ms);
-    }
-    static std::vector<std::string> Names(CShellListCtrl* list) {
-        std::vector<std::string> out;
-        for (const auto& r : list->Rows()) out.push_back(r.item.name);
-        return out;
-    }
-};
 }  // namespace
 
 TEST(ExplorerPanes, ShowAPathAndAFileFromAnotherProcessAppears) {

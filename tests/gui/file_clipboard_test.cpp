@@ -10,6 +10,7 @@
 #include "explorer/ui/history_view.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/process.h"
+#include "support/gui_panes.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -18,29 +19,9 @@ using testsupport::PumpUntil;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using namespace std::chrono_literals;
+using testsupport::Panes;
 
 namespace {
-struct Panes {
-    wxFrame* frame;
-    wxSplitterWindow* split;
-    CvsLeftView* left;
-    CvsRightView* right;
-    Panes() {
-        g_bConvertAndCopy = false;
-        g_bSuppressDetails = false;
-        frame = new wxFrame(nullptr, wxID_ANY, "panes", wxPoint(0, 0), wxSize(1000, 700));
-        split = new wxSplitterWindow(frame);
-        left = new CvsLeftView(split, true);
-        right = new CvsRightView(split);
-        split->SplitVertically(left, right, 500);
-        frame->Show();
-        PumpUntil([&] { return frame->IsShownOnScreen() && left->GetSize().x > 100; });
-    }
-    ~Panes() {
-        frame->Destroy();
-        PumpFor(50ms);
-    }
-};
 
 void SelectName(CShellListCtrl* list, const std::string& name) {
     for (size_t i = 0; i < list->Rows().size(); ++i)

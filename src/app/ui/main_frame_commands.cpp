@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include <map>
+#include <optional>
 
 #include "app/command_rules.h"
 #include "app/shortcut_table.h"
@@ -226,32 +227,31 @@ void CMainFrame::OnViewDetailsPane() {
     m_paneManager.Update();
 }
 
+namespace {
+// The list view a view-style command chooses; none for arranging and "by name".
+std::optional<CShellListCtrl::View> ViewForCommand(int id) {
+    switch (id) {
+        case ids::ID_VIEW_SMALLICON: return CShellListCtrl::SmallIcons;
+        case ids::ID_VIEW_LARGEICON: return CShellListCtrl::LargeIcons;
+        case ids::ID_VIEW_LIST: return CShellListCtrl::ListView;
+        case ids::ID_VIEW_DETAILS: return CShellListCtrl::Details;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
+
 void CMainFrame::OnViewStyle(int id) {
-    using namespace ids;
-    static const std::map<int, CShellListCtrl::View> views = {
-        {ID_VIEW_SMALLICON, CShellListCtrl::SmallIcons},
-        {ID_VIEW_LARGEICON, CShellListCtrl::LargeIcons},
-        {ID_VIEW_LIST, CShellListCtrl::ListView},
-        {ID_VIEW_DETAILS, CShellListCtrl::Details},
-    };
-    const auto it = views.find(id);
-    if (it == views.end()) return;  // arranging and "by name" change nothing in a report list
+    const auto view = ViewForCommand(id);
+    if (!view) return;  // arranging and "by name" change nothing in a report list
     for (CvsLeftView* pane : {m_pLeftView, m_pRightView})
-        if (pane && pane->m_wndList) pane->m_wndList->SetView(it->second);
+        if (pane && pane->m_wndList) pane->m_wndList->SetView(*view);
 }
 
 bool CMainFrame::ViewStyleChecked(int id) const {
-    using namespace ids;
-    static const std::map<int, CShellListCtrl::View> views = {
-        {ID_VIEW_SMALLICON, CShellListCtrl::SmallIcons},
-        {ID_VIEW_LARGEICON, CShellListCtrl::LargeIcons},
-        {ID_VIEW_LIST, CShellListCtrl::ListView},
-        {ID_VIEW_DETAILS, CShellListCtrl::Details},
-    };
-    const auto it = views.find(id);
-    if (it == views.end()) return false;
+    const auto view = ViewForCommand(id);
+    if (!view) return false;
     for (CvsLeftView* pane : {m_pLeftView, m_pRightView})
-        if (pane && pane->m_wndList && pane->m_wndList->GetView() == it->second) return true;
+        if (pane && pane->m_wndList && pane->m_wndList->GetView() == *view) return true;
     return false;
 }
 
