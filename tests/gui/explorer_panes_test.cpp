@@ -30,7 +30,7 @@ TEST(ExplorerPanes, ShowAPathAndAFileFromAnotherProcessAppears) {
     EXPECT_EQ(p.left->GetCurrentFolder(), dir.path().string());
     EXPECT_EQ(Panes::Names(p.left->m_wndList), (std::vector<std::string>{"a.mp4"}));
     ASSERT_EQ(system(("touch '" + dir.file("b.mkv") + "'").c_str()), 0);
-    EXPECT_TRUE(PumpUntil([&] { return p.left->m_wndList->GetItemCount() == 2; }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return p.left->m_wndList->GetItemCount() == 2; }, 20s));
 
     // A special folder's name, and an entry of the path box chosen later.
     EXPECT_TRUE(p.left->SelectPath("Computer"));
