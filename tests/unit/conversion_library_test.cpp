@@ -232,7 +232,9 @@ TEST_F(ConversionLibrary, ProgressRisesAndEndsAt100) {
     std::vector<int> seen;
     std::thread sampler([&] {
         while (!done) {
-            seen.push_back(getProgress());
+            // The last run's 100 stays until this run has started.
+            const int p = getProgress();
+            if (!seen.empty() || p < 100) seen.push_back(p);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });

@@ -6,14 +6,11 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <wx/app.h>
-#include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/gauge.h>
 #include <wx/msgdlg.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <string>
+
+#include "convert_dialog.h"
 
 namespace {
 
@@ -37,38 +34,6 @@ wxString RefusalFor(const std::string& path) {
     return {};
 }
 
-void RunDialog(const std::string& file) {
-    wxDialog dlg(nullptr, wxID_ANY, "Convert Video");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(&dlg, wxID_ANY, wxString::FromUTF8("File: " + file)), 0, wxALL, 8);
-    auto* status = new wxStaticText(&dlg, wxID_ANY, "");
-    sizer->Add(status, 0, wxLEFT | wxRIGHT, 8);
-    auto* gauge = new wxGauge(&dlg, wxID_ANY, 100, wxDefaultPosition, wxSize(320, 16));
-    sizer->Add(gauge, 0, wxEXPAND | wxALL, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* convert = new wxButton(&dlg, wxID_OK, "Convert");
-    buttons->Add(convert, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(&dlg, wxID_CANCEL, "Close"));
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
-    dlg.SetSizerAndFit(sizer);
-
-    const std::string library = OwnFolder() + "Wexmorl.so";
-    convert->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
-        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            status->SetLabel(wxString::FromUTF8("The conversion library " + library + " is missing."));
-            wxMessageBox(wxString::FromUTF8("Error: Failed to load " + library), "Quorvane", wxOK, &dlg);
-            return;
-        }
-        // The argument list comes from the program's format table once it is
-        // shared with this library; until then nothing is converted here.
-        status->SetLabel("The conversion library is present; this add-on cannot build its arguments yet.");
-        dlclose(handle);
-    });
-    dlg.Centre();
-    dlg.ShowModal();
-}
-
 }  // namespace
 
 extern "C" {
@@ -84,7 +49,7 @@ __attribute__((visibility("default"))) void StartConvert(const char* file, const
     if (!refusal.empty()) {
         wxMessageBox(refusal, "Quorvane", wxOK | wxICON_WARNING);
     } else {
-        RunDialog(path);
+        RunConvertDialog(path, OwnFolder());
     }
     // Nothing of ours may stay queued once the host unloads us.
     wxTheApp->ProcessPendingEvents();

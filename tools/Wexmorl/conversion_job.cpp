@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "media_probe.h"
+#include "media_probe.h"  // kDemuxerWhitelist
 
 std::string StripQuotes(const std::string& text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
@@ -81,10 +81,22 @@ void SetOption(std::vector<std::string>& options, const std::string& name,
 
 }  // namespace
 
-void FixMpeg1FrameRate(std::vector<std::string>& options, double sourceRate) {
+namespace {
+
+bool EncodesMpeg1(const std::vector<std::string>& options) {
     std::string codec = OptionValue(options, "-vcodec");
     if (codec.empty()) codec = OptionValue(options, "-c:v");
-    if (codec != "mpeg1video") return;
+    return codec == "mpeg1video";
+}
+
+}  // namespace
+
+bool NeedsSourceFrameRate(const std::vector<std::string>& options) {
+    return EncodesMpeg1(options) && ParseRate(OptionValue(options, "-r")) <= 0;
+}
+
+void FixMpeg1FrameRate(std::vector<std::string>& options, double sourceRate) {
+    if (!EncodesMpeg1(options)) return;
     double rate = ParseRate(OptionValue(options, "-r"));
     if (rate <= 0) rate = sourceRate;
     if (rate <= 0) return;  // unknown: leave the choice to ffmpeg
@@ -103,7 +115,7 @@ void FixMpeg1FrameRate(std::vector<std::string>& options, double sourceRate) {
 std::vector<std::string> BuildFfmpegArguments(const ConversionJob& job,
                                               const std::string& tempOutput) {
     std::vector<std::string> args = {
-        "-nostdin", "-hide_banner", "-loglevel", "error", "-nostats",
+        "-nostdin", "-hide_banner", "-loglevel", "level+info", "-nostats",
         "-progress", "pipe:1", "-stats_period", "0.25",
         "-protocol_whitelist", "file", "-format_whitelist", kDemuxerWhitelist,
         "-i", "file:" + job.input};

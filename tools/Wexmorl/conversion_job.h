@@ -26,8 +26,13 @@ std::string OptionValue(const std::vector<std::string>& options, const std::stri
 // source's rate) is not one of them, sets "-r" to the nearest legal rate.
 void FixMpeg1FrameRate(std::vector<std::string>& options, double sourceRate);
 
+// True when the job encodes mpeg1video without naming its frame rate, so that
+// FixMpeg1FrameRate needs the source's rate.
+bool NeedsSourceFrameRate(const std::vector<std::string>& options);
+
 // The ffmpeg arguments (without the program) for writing the job's output to
-// `tempOutput`: quiet except for errors, progress on standard output, local
+// `tempOutput`: the log at level info with each line's level named (for the
+// input's duration and the first error), progress on standard output, local
 // files and the demuxer whitelist only.
 std::vector<std::string> BuildFfmpegArguments(const ConversionJob& job,
                                               const std::string& tempOutput);

@@ -5,53 +5,92 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/process.h"
 
 namespace {
 
-constexpr size_t kMaxErrorText = 8192;
+constexpr size_t kMaxLogLine = 8192;
 
-// Feeds complete "key=value" lines of the progress output to onTime.
-void TakeProgressLines(std::string& pending, const std::function<void(int64_t)>& onTime) {
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool IsErrorLevel(const std::string& level) {
+    return level == "error" || level == "fatal" || level == "panic";
+}
+
+// Splits complete lines off `pending` and hands each to `take`.
+template <class Take>
+void TakeLines(std::string& pending, Take take) {
     size_t start = 0, end;
-    while ((end = pending.find('\n', start)) != std::string::npos) {
-        std::string line = pending.substr(start, end - start);
+    while ((end = pending.find_first_of("\r\n", start)) != std::string::npos) {
+        take(pending.substr(start, end - start));
         start = end + 1;
-        static const std::string kKey = "out_time_us=";
-        if (line.rfind(kKey, 0) == 0 && onTime) {
-            char* tail = nullptr;
-            long long us = std::strtoll(line.c_str() + kKey.size(), &tail, 10);
-            if (tail != line.c_str() + kKey.size() && us >= 0) onTime(us);
-        }
     }
     pending.erase(0, start);
 }
 
+// What the run has read so far from ffmpeg's two outputs.
+struct RunOutput {
+    int64_t durationUs = 0;
+    std::string firstError;
+    const FfmpegProgress* onProgress = nullptr;
+
+    void ProgressLine(const std::string& line) {
+        static const std::string kKey = "out_time_us=";
+        if (line.rfind(kKey, 0) != 0 || !*onProgress) return;
+        char* tail = nullptr;
+        long long us = std::strtoll(line.c_str() + kKey.size(), &tail, 10);
+        if (tail != line.c_str() + kKey.size() && us >= 0) (*onProgress)(us, durationUs);
+    }
+
+    void LogLine(const std::string& line) {
+        FfmpegLogLine log = ParseFfmpegLogLine(line);
+        if (durationUs == 0 && log.level == "info") durationUs = ParseDurationLine(log.text);
+        if (firstError.empty() && IsErrorLevel(log.level)) firstError = Trim(log.text);
+    }
+};
+
 }  // namespace
 
-std::string FirstErrorLine(const std::string& stderrText) {
-    size_t start = 0;
-    while (start < stderrText.size()) {
-        size_t end = stderrText.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = stderrText.size();
-        std::string line = stderrText.substr(start, end - start);
-        start = end + 1;
-        if (line.size() > 1 && line[0] == '[') {
-            size_t close = line.find("] ");
-            if (close != std::string::npos && line.find(" @ ") < close) line.erase(0, close + 2);
+FfmpegLogLine ParseFfmpegLogLine(const std::string& line) {
+    FfmpegLogLine result;
+    size_t pos = 0;
+    // "[component @ 0x...] " prefixes (a filter may add its parent's), then "[level] ".
+    while (pos < line.size() && line[pos] == '[') {
+        const size_t close = line.find("] ", pos);
+        if (close == std::string::npos) break;
+        const std::string inside = line.substr(pos + 1, close - pos - 1);
+        pos = close + 2;
+        if (inside.find(" @ ") == std::string::npos) {
+            result.level = inside;
+            break;
         }
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        size_t last = line.find_last_not_of(" \t");
-        return line.substr(first, last - first + 1);
     }
-    return {};
+    result.text = line.substr(pos);
+    return result;
+}
+
+int64_t ParseDurationLine(const std::string& text) {
+    static const std::string kKey = "Duration: ";
+    const size_t at = text.find(kKey);
+    if (at == std::string::npos || text.find_first_not_of(' ') != at) return 0;
+    unsigned hours = 0, minutes = 0;
+    double seconds = 0;
+    if (std::sscanf(text.c_str() + at + kKey.size(), "%u:%u:%lf", &hours, &minutes, &seconds) != 3)
+        return 0;
+    const double us = ((hours * 60.0 + minutes) * 60.0 + seconds) * 1e6;
+    return us > 0 ? static_cast<int64_t>(us + 0.5) : 0;
 }
 
 FfmpegRunResult RunFfmpeg(const std::string& program, const std::vector<std::string>& args,
-                          int stopFd, const std::function<void(int64_t)>& onTime,
+                          int stopFd, const FfmpegProgress& onProgress,
                           std::chrono::milliseconds grace) {
     FfmpegRunResult result;
     SpawnOptions options;
@@ -65,7 +104,9 @@ FfmpegRunResult RunFfmpeg(const std::string& program, const std::vector<std::str
 
     using Clock = std::chrono::steady_clock;
     int outFd = child.StdoutFd(), errFd = child.StderrFd();
-    std::string progress, errors;
+    std::string progress, log;
+    RunOutput output;
+    output.onProgress = &onProgress;
     bool killed = false;
     Clock::time_point killAt;
     char buf[4096];
@@ -103,9 +144,12 @@ FfmpegRunResult RunFfmpeg(const std::string& program, const std::vector<std::str
                 (isOut ? outFd : errFd) = -1;
             } else if (isOut) {
                 progress.append(buf, static_cast<size_t>(got));
-                TakeProgressLines(progress, onTime);
-            } else if (errors.size() < kMaxErrorText) {
-                errors.append(buf, static_cast<size_t>(got));
+                TakeLines(progress, [&](const std::string& line) { output.ProgressLine(line); });
+            } else {
+                log.append(buf, static_cast<size_t>(got));
+                TakeLines(log, [&](const std::string& line) { output.LogLine(line); });
+                // A line without end is not kept without limit.
+                if (log.size() > kMaxLogLine) log.erase(kMaxLogLine);
             }
         }
     }
@@ -123,7 +167,8 @@ FfmpegRunResult RunFfmpeg(const std::string& program, const std::vector<std::str
         result.success = true;
         return result;
     }
-    result.error = FirstErrorLine(errors);
+    if (!log.empty()) output.LogLine(log);
+    result.error = output.firstError;
     if (result.error.empty()) {
         if (child.TermSignal())
             result.error = "ffmpeg was ended by signal " + std::to_string(child.TermSignal());

@@ -1,5 +1,6 @@
 #include "media_probe.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <mutex>
@@ -11,15 +12,73 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#define WEXMORL_STR2(x) #x
+#define WEXMORL_STR(x) WEXMORL_STR2(x)
+
 const char kDemuxerWhitelist[] =
     "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,flv,asf,mpeg,mpegts,mpegvideo,m4v,"
     "h264,hevc,mp3,aac,ac3,eac3,wav,w64,aiff,ogg,flac,rm,dv,mxf,nut,ivf,amr,caf";
 
 namespace {
 
-std::string AvErrorText(int err) {
+// libavformat (and through it libavutil) is loaded on the first probe only:
+// a conversion runs the ffmpeg program and needs no probe, and loading the
+// FFmpeg libraries costs more than many a short conversion. Once loaded they
+// stay (RTLD_NODELETE), so later probes of the same program pay nothing, also
+// after this library has been unloaded and loaded again.
+struct AvFormatApi {
+    decltype(&av_log_set_level) logSetLevel = nullptr;
+    decltype(&av_dict_set) dictSet = nullptr;
+    decltype(&av_dict_free) dictFree = nullptr;
+    decltype(&av_strerror) strError = nullptr;
+    decltype(&avformat_open_input) openInput = nullptr;
+    decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&avformat_close_input) closeInput = nullptr;
+    std::string loadError;
+
+    bool Complete() const {
+        return logSetLevel && dictSet && dictFree && strError && openInput && findStreamInfo && closeInput;
+    }
+};
+
+template <class Fn>
+void Resolve(void* handle, Fn& fn, const char* name) {
+    fn = reinterpret_cast<Fn>(dlsym(handle, name));
+}
+
+const AvFormatApi& AvFormat() {
+    static const AvFormatApi api = [] {
+        AvFormatApi a;
+        // The major version this library was built against: the ABI it expects.
+        const char* soname = "libavformat.so." WEXMORL_STR(LIBAVFORMAT_VERSION_MAJOR);
+        void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!handle) {
+            const char* why = dlerror();
+            a.loadError = std::string("Cannot load ") + soname + (why ? std::string(": ") + why : "");
+            return a;
+        }
+        Resolve(handle, a.logSetLevel, "av_log_set_level");
+        Resolve(handle, a.dictSet, "av_dict_set");
+        Resolve(handle, a.dictFree, "av_dict_free");
+        Resolve(handle, a.strError, "av_strerror");
+        Resolve(handle, a.openInput, "avformat_open_input");
+        Resolve(handle, a.findStreamInfo, "avformat_find_stream_info");
+        Resolve(handle, a.closeInput, "avformat_close_input");
+        if (!a.Complete()) {
+            a.loadError = std::string(soname) + " lacks an entry point";
+            return a;
+        }
+        a.logSetLevel(AV_LOG_QUIET);
+        // RTLD_NODELETE keeps it mapped; the handle itself is not needed.
+        dlclose(handle);
+        return a;
+    }();
+    return api;
+}
+
+std::string AvErrorText(const AvFormatApi& av, int err) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(err, buf, sizeof buf);
+    av.strError(err, buf, sizeof buf);
     return buf;
 }
 
@@ -28,25 +87,27 @@ double Rate(AVRational r) { return r.num > 0 && r.den > 0 ? av_q2d(r) : 0.0; }
 }  // namespace
 
 MediaInfo ProbeMedia(const std::string& path) {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-
     MediaInfo info;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kDemuxerWhitelist, 0);
-    AVFormatContext* ctx = nullptr;
-    const std::string url = "file:" + path;
-    int rc = avformat_open_input(&ctx, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (rc < 0) {
-        info.error = AvErrorText(rc);
+    const AvFormatApi& av = AvFormat();
+    if (!av.Complete()) {
+        info.error = av.loadError;
         return info;
     }
-    rc = avformat_find_stream_info(ctx, nullptr);
+    AVDictionary* options = nullptr;
+    av.dictSet(&options, "protocol_whitelist", "file", 0);
+    av.dictSet(&options, "format_whitelist", kDemuxerWhitelist, 0);
+    AVFormatContext* ctx = nullptr;
+    const std::string url = "file:" + path;
+    int rc = av.openInput(&ctx, url.c_str(), nullptr, &options);
+    av.dictFree(&options);
     if (rc < 0) {
-        info.error = AvErrorText(rc);
-        avformat_close_input(&ctx);
+        info.error = AvErrorText(av, rc);
+        return info;
+    }
+    rc = av.findStreamInfo(ctx, nullptr);
+    if (rc < 0) {
+        info.error = AvErrorText(av, rc);
+        av.closeInput(&ctx);
         return info;
     }
     info.opened = true;
@@ -80,6 +141,6 @@ MediaInfo ProbeMedia(const std::string& path) {
         else if (total > 0)
             info.videoBitrate = total;
     }
-    avformat_close_input(&ctx);
+    av.closeInput(&ctx);
     return info;
 }

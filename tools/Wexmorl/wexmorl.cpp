@@ -61,9 +61,15 @@ std::string Convert(ConversionJob& job, int stopFd) {
     if (IsSameFile(job.input, job.output)) return "The output file is the source file";
     if (Exists(job.output)) return "File already exists";
 
-    MediaInfo info = ProbeMedia(job.input);
-    if (!info.opened) return "Unsupported source file: " + info.error;
-    FixMpeg1FrameRate(job.options, info.frameRate);
+    // The source's rate is read only where MPEG-1 needs it; ffmpeg itself
+    // refuses any input outside the file protocol and the demuxer whitelist.
+    if (NeedsSourceFrameRate(job.options)) {
+        MediaInfo info = ProbeMedia(job.input);
+        if (!info.opened) return "Unsupported source file: " + info.error;
+        FixMpeg1FrameRate(job.options, info.frameRate);
+    } else {
+        FixMpeg1FrameRate(job.options, 0);
+    }
 
     std::string ffmpeg = FindSystemTool("ffmpeg");
     if (ffmpeg.empty()) return "The ffmpeg program was not found";
@@ -72,12 +78,11 @@ std::string Convert(ConversionJob& job, int stopFd) {
     std::string temp = CreateTempBeside(job.output, &error);
     if (temp.empty()) return error;
 
-    const int64_t duration = info.durationUs;
-    auto onTime = [duration](int64_t us) {
+    auto onProgress = [](int64_t us, int64_t duration) {
         if (duration > 0)
             g_progress.store(static_cast<int>(std::min<int64_t>(99, us * 100 / duration)));
     };
-    FfmpegRunResult run = RunFfmpeg(ffmpeg, BuildFfmpegArguments(job, temp), stopFd, onTime, kStopGrace);
+    FfmpegRunResult run = RunFfmpeg(ffmpeg, BuildFfmpegArguments(job, temp), stopFd, onProgress, kStopGrace);
     if (run.success && MoveIntoPlace(temp, job.output, &error)) return {};
     unlink(temp.c_str());
     return run.success ? error : run.error;
