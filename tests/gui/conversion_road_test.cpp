@@ -173,9 +173,6 @@ TEST(AddonConverter, RefusesNoFileAndAFolderWithAMessage) {
 }
 
 // --- Drops and the filter in the running program ----------------------------
-// Disabled until they pass: in the started program the folder tree does not
-// select a folder under the test's temporary folder (SelectPath stays false),
-// and the file-mode drop case does not end; both still need looking into.
 
 class ConversionRoad : public ::testing::Test {
 protected:
@@ -204,7 +201,7 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
-TEST_F(ConversionRoad, DISABLED_TwoClipsDroppedInConversionModeAreConvertedIntoThePanesFolder) {
+TEST_F(ConversionRoad, TwoClipsDroppedInConversionModeAreConvertedIntoThePanesFolder) {
     TempDir dir;
     const std::vector<std::string> clips = {dir.file("in/clip one.avi"), dir.file("in/b c.avi")};
     fs::create_directories(dir.file("in"));
@@ -249,17 +246,17 @@ TEST_F(ConversionRoad, DISABLED_TwoClipsDroppedInConversionModeAreConvertedIntoT
     }
 }
 
-TEST_F(ConversionRoad, DISABLED_ADropInFileModeMovesAfterThePromptAndNotAfterCancel) {
+TEST_F(ConversionRoad, ADropInFileModeMovesAfterThePromptAndNotAfterCancel) {
     TempDir dir;
     const std::string source = dir.write("from/a.avi", "a");
     const std::string to = dir.file("to");
     fs::create_directories(to);
+    Dialogs dialogs;  // also answers the mode notice
     g_pLeftView->OnToggleConversionMode();
     ASSERT_FALSE(g_bConvertAndCopy);
     g_bPromptForFileMove = true;
     Show(g_pLeftView, to, 0);
 
-    Dialogs dialogs;
     dialogs.promptAnswer = wxID_CANCEL;
     g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), {source});
     EXPECT_TRUE(fs::exists(source));
@@ -273,7 +270,7 @@ TEST_F(ConversionRoad, DISABLED_ADropInFileModeMovesAfterThePromptAndNotAfterCan
     EXPECT_TRUE(PumpUntil([&] { return RowNames(g_pLeftView->m_wndList) == std::vector<std::string>{"a.avi"}; }));
 }
 
-TEST_F(ConversionRoad, DISABLED_SetFilterShowsOnlyMatchingFilesInBothListsUntilTheModeIsToggled) {
+TEST_F(ConversionRoad, SetFilterShowsOnlyMatchingFilesInBothListsUntilTheModeIsToggled) {
     TempDir dir;
     for (const char* name : {"a.avi", "b.mp4", "c.txt"}) dir.write(std::string("f/") + name, "x");
     const std::string folder = dir.file("f");

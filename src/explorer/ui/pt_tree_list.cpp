@@ -105,9 +105,23 @@ void CPT_TreeList::OnExpanding(wxTreeEvent& e) { FillChildren(e.GetItem()); }
 
 wxTreeItemId CPT_TreeList::FindChild(const wxTreeItemId& parent, const IdList& list) {
     FillChildren(parent);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = GetFirstChild(parent, cookie); c.IsOk(); c = GetNextChild(parent, cookie))
-        if (ItemData* d = DataOf(c); d && d->list == list) return c;
+    const auto find = [&]() -> wxTreeItemId {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = GetFirstChild(parent, cookie); c.IsOk(); c = GetNextChild(parent, cookie))
+            if (ItemData* d = DataOf(c); d && d->list == list) return c;
+        return {};
+    };
+    if (wxTreeItemId found = find(); found.IsOk()) return found;
+    // A folder made since the parent was filled: add it when it exists now.
+    const ItemData* data = DataOf(parent);
+    if (!data || list.size() != data->list.size() + 1 || list.back().kind != ShellItem::Kind::Entry) return {};
+    for (const ShellItem& child : ShellNamespace::Get().Enumerate(data->list, shcontf::FOLDERS)) {
+        if (Join(data->list, child) == list) {
+            SetItemHasChildren(parent, true);
+            AddFolder(parent, list);
+            return find();
+        }
+    }
     return {};
 }
 
