@@ -4,20 +4,6 @@
 
 namespace conv {
 
-std::vector<std::string> SplitPathList(const std::string& list) {
-    std::vector<std::string> paths;
-    size_t start = 0;
-    while (start < list.size()) {
-        const size_t end = list.find(';', start);
-        const std::string token = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (token.empty()) break;
-        paths.push_back(token);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return paths;
-}
-
 CBatchRunner::CBatchRunner(Converter convert, TargetName targetName)
     : m_convert(std::move(convert)), m_targetName(std::move(targetName)) {}
 

@@ -29,7 +29,7 @@ inline constexpr const char* kTextConvertedLabel = "Videos Converted:";
 inline constexpr const char* kTextClose = "Close";
 
 // The paths of a ";"-separated list, up to its first empty entry.
-std::vector<std::string> SplitPathList(const std::string& list);
+
 
 struct BatchResult {
     int converted = 0;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "conversion/batch_runner.h"
+#include "explorer/path_list.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -116,10 +117,10 @@ TEST(BatchRunner, RetryRemovesWhatTheFailureLeftButNeverAFileThatWasThere) {
 }
 
 TEST(BatchRunner, PathListEndsAtItsFirstEmptyEntry) {
-    EXPECT_EQ(conv::SplitPathList("/a;/b;"), (std::vector<std::string>{"/a", "/b"}));
-    EXPECT_EQ(conv::SplitPathList("/a;;/b"), (std::vector<std::string>{"/a"}));
-    EXPECT_EQ(conv::SplitPathList("/one"), (std::vector<std::string>{"/one"}));
-    EXPECT_TRUE(conv::SplitPathList("").empty());
+    EXPECT_EQ(SplitPathList("/a;/b;"), (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(SplitPathList("/a;;/b"), (std::vector<std::string>{"/a"}));
+    EXPECT_EQ(SplitPathList("/one"), (std::vector<std::string>{"/one"}));
+    EXPECT_TRUE(SplitPathList("").empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "conversion/ui/batch_convert_dlg.h"
+#include "explorer/path_list.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -74,7 +75,7 @@ void CBatchConvert::OnInitDialog() {
         // The list is known only now: the caller sets it after construction.
         m_conversions.clear();
         m_reportConversions->DeleteAllItems();
-        for (const std::string& path : conv::SplitPathList(m_strSourceFiles)) {
+        for (const std::string& path : SplitPathList(m_strSourceFiles)) {
             m_conversions.emplace_back(CConvRecord::kIconPending, path, std::string(), 0);
             ShowRow(m_reportConversions, m_conversions, m_conversions.size() - 1);
         }
