@@ -14,7 +14,6 @@
 #include "app/shared_state.h"
 #include "app/start_folders.h"
 #include "app/window_placement.h"
-#include "app/transparency.h"
 #include "app/ui/app_strings.h"
 #include "app/ui/menu_bar_builder.h"
 #include "app/ui/resource_icons.h"
@@ -24,16 +23,16 @@
 #include "conversion/ui/conversion_properties.h"
 #include "explorer/context_menu_model.h"
 #include "explorer/details_hooks.h"
-#include "explorer/shell_pidl.h"
-#include "explorer/ui/item_properties_dlg.h"
-#include "platform/desktop_apps.h"
 #include "explorer/shell_list_base.h"
+#include "explorer/shell_pidl.h"
 #include "explorer/thumbnail_cache.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/file_properties.h"
+#include "explorer/ui/item_properties_dlg.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/shell_notify.h"
 #include "explorer/ui/vs_left_view.h"
+#include "platform/desktop_apps.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
@@ -96,12 +95,9 @@ bool CMainFrame::OnCreateClient() {
 }
 
 bool CMainFrame::OnCreate() {
-    SetIcon(wxIcon());
-    {
-        wxIcon icon;
-        icon.CopyFromBitmap(ResourceBitmap(ids::IDI_MAINFRAME, 32));
-        SetIcon(icon);
-    }
+    wxIcon icon;
+    icon.CopyFromBitmap(ResourceBitmap(ids::IDI_MAINFRAME, 32));
+    SetIcon(icon);
     m_paneManager.SetManagedWindow(this);
     if (!OnCreateClient()) return false;
     CreateMenuBar();
@@ -113,7 +109,7 @@ bool CMainFrame::OnCreate() {
     LayoutColumns();
 
     CreateDockingPanes();
-    ConnectDetailsPane();
+    ConnectExplorer();
 
     if (g_bThemesSkin)
         LoadSkinFile(wxString::FromUTF8(g_strThemesLastSkinPath));
@@ -228,7 +224,7 @@ void CMainFrame::CreateDockingPanes() {
                                                 .CloseButton(false));
 }
 
-void CMainFrame::ConnectDetailsPane() {
+void CMainFrame::ConnectExplorer() {
     // The shell's own menu entries that the file lists leave to the program.
     CXTPShellPidl::ShellVerbs() = [this](int id, const std::vector<std::string>& paths) {
         if (paths.empty()) return false;

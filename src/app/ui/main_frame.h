@@ -57,8 +57,8 @@ public:
     // the site remembered when a title came back, the caption set.
     void OpenStartAddress(const wxString& address);
     void SetTransparency(int percent);
-    // Lets the details pane reach the file lists.
-    void ConnectDetailsPane();
+    // Connects the file lists with the details pane and the desktop's programs.
+    void ConnectExplorer();
 
     // Look (themes, colours, skins).
     void ApplyTheme(int index);
