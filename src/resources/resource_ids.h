@@ -139,4 +139,8 @@ inline constexpr int IDS_UPDATE_STATUS = 40162;              // "Status"
 inline constexpr int IDS_UPDATE_CONNECTION_PROBLEM = 57126;  // "Connection problem"
 inline constexpr int IDS_ALERT_AVAILABLE = 57127;            // "A new customer alert is available."
 
+// The About box's two face pictures (PNG), read from images/ beside the program.
+inline constexpr int IDR_PNG_CREDITS_FACE = 35004;
+inline constexpr int IDR_PNG_ABOUT_FACE = 35005;
+
 }  // namespace ids

@@ -1,8 +1,10 @@
 // The Options dialog with its pages, the start-up dialog and the About box,
 // driven as a user would while they are modal.
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/radiobut.h>
@@ -18,6 +20,7 @@
 #include "app/ui/startup_dlg.h"
 #include "app/ui/wx_ids.h"
 #include "support/gui_support.h"
+#include "support/temp_dir.h"
 
 using namespace testsupport;
 
@@ -49,6 +52,34 @@ void Type(int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator sim;
     sim.Char(key, modifiers);
     PumpFor(std::chrono::milliseconds(200));
+}
+
+// What the screen shows at a client point of a window (read back from the
+// X server's root window, which holds what Xvfb displays).
+wxColour ScreenPixel(wxWindow* window, wxPoint client) {
+    const wxPoint p = window->ClientToScreen(client);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), p.x, p.y, 1, 1);
+    if (!shot) return wxNullColour;
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const wxColour colour(px[0], px[1], px[2]);
+    g_object_unref(shot);
+    return colour;
+}
+
+// How far the screen is from a face picture at the given client points.
+int WorstDistance(wxWindow* window, const std::string& picture, std::initializer_list<wxPoint> points) {
+    wxInitAllImageHandlers();
+    const wxImage face(SourceDir() + "/src/resources/images/" + picture, wxBITMAP_TYPE_PNG);
+    if (!face.IsOk()) return 1000;
+    int worst = 0;
+    for (const wxPoint& p : points) {
+        const wxColour shown = ScreenPixel(window, p);
+        const int d = std::abs(shown.Red() - face.GetRed(p.x, p.y)) +
+                      std::abs(shown.Green() - face.GetGreen(p.x, p.y)) +
+                      std::abs(shown.Blue() - face.GetBlue(p.x, p.y));
+        worst = std::max(worst, d);
+    }
+    return worst;
 }
 
 }  // namespace
@@ -200,4 +231,25 @@ TEST(AboutBox, CreditsRollRunsAndEveryFaceSwitchOrCloseEndsItsThread) {
     ShowAboutBox(nullptr);
     EXPECT_TRUE(ran);
     EXPECT_EQ(FindTopLevel<CCreditsDlg>(), nullptr);
+}
+
+TEST(AboutBox, EachFaceShowsItsPictureAndTheRollKeepsTheCreditsPictureAroundIt) {
+    bool ran = false;
+    WhenShown<CCreditsDlg>([&](CCreditsDlg* dlg) {
+        // The close mark, the border and the background: dark or coloured in
+        // both pictures, white on a face without its picture.
+        EXPECT_LE(WorstDistance(dlg, "about_face.png", {{55, 55}, {150, 300}, {5, 200}, {295, 20}}), 6);
+        dlg->OnCreditsButton();
+        ASSERT_TRUE(PumpUntil([&] { return dlg->PaintedFrames() > 2; }));
+        // Outside the view and in its top band, where the roll is hidden.
+        EXPECT_LE(WorstDistance(dlg, "credits_face.png", {{55, 55}, {5, 200}, {295, 20}, {150, 12}, {250, 100}}),
+                  6);
+        dlg->OnCreditsButton();
+        PumpFor(std::chrono::milliseconds(200));
+        EXPECT_LE(WorstDistance(dlg, "about_face.png", {{55, 55}, {150, 300}}), 6);
+        ran = true;
+        dlg->EndModal(wxID_OK);
+    });
+    ShowAboutBox(nullptr);
+    EXPECT_TRUE(ran);
 }

@@ -8,8 +8,11 @@
 #include <wx/image.h>
 #include <wx/stattext.h>
 
+#include "app/about_faces.h"
 #include "app/credits_thread.h"
 #include "platform/modal_skinning.h"
+#include "platform/paths.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ CCreditsDlg::CCreditsDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "About Quorvane", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxSTAY_ON_TOP) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    RegisterAboutFaceImages(GetProgramFolder());
+    LoadFace(ids::IDR_PNG_ABOUT_FACE);
     SetClientSize(kFaceWidth, kFaceHeight + 44);
     m_lblNotice = new wxStaticText(this, 1064, wxString::FromUTF8("\xC2\xA9 Tarsk. All rights reserved."),
                                    wxPoint(20, 120), wxSize(260, -1));
@@ -80,10 +85,12 @@ void CCreditsDlg::OnCreditsButton() {
     m_bShowCredits = !m_bShowCredits;
     if (m_bShowCredits) {
         for (wxStaticText* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) label->Hide();
+        LoadFace(ids::IDR_PNG_CREDITS_FACE);
         m_btnCredits->SetLabel("< &About");
         StartCreditsThread();
     } else {
         StopCreditsThread();
+        LoadFace(ids::IDR_PNG_ABOUT_FACE);
         for (wxStaticText* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) label->Show();
         m_btnCredits->SetLabel("&Credits");
     }
@@ -139,11 +146,29 @@ RgbImage CCreditsDlg::DrawRoll() const {
     return roll;
 }
 
+void CCreditsDlg::LoadFace(int id) {
+    // A picture that cannot be loaded leaves the face white.
+    m_bmpFace.Load(id, "PNG");
+}
+
+RgbImage CCreditsDlg::FaceUnderView() const {
+    RgbImage background(m_rcCredits.width, m_rcCredits.height, 255);
+    const wxBitmap* face = m_bmpFace;
+    if (!face) return background;
+    const wxRect area = m_rcCredits.Intersect(wxRect(0, 0, face->GetWidth(), face->GetHeight()));
+    if (area.IsEmpty()) return background;
+    const wxImage image = face->ConvertToImage();
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            background.Set(x - m_rcCredits.x, y - m_rcCredits.y,
+                           {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+    return background;
+}
+
 void CCreditsDlg::StartCreditsThread() {
     StopCreditsThread();
-    // The face under the view is white (the face has no picture of its own).
-    RgbImage background(m_rcCredits.width, m_rcCredits.height, 255);
-    auto thread = std::make_unique<CCreditsThread>(std::move(background), DrawRoll(),
+    // The roll darkens the credits face's own picture under the view.
+    auto thread = std::make_unique<CCreditsThread>(FaceUnderView(), DrawRoll(),
                                                    [this](const RgbImage& frame) {
         {
             std::lock_guard<std::mutex> lock(m_frameMutex);
@@ -170,6 +195,7 @@ void CCreditsDlg::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    if (const wxBitmap* face = m_bmpFace) dc.DrawBitmap(*face, 0, 0, true);
     if (!m_bShowCredits) return;
     RgbImage frame;
     {

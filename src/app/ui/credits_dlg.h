@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "app/credits_roll.h"
+#include "app/ui/gdi_plus_bitmap.h"
 
 class wxButton;
 class wxStaticText;
@@ -29,11 +30,16 @@ public:
     wxRect m_rcCredits{10, 10, 280, 360};
     wxStaticText *m_lblNotice = nullptr, *m_lblVersion = nullptr, *m_lblLibraries = nullptr;
     wxButton* m_btnCredits = nullptr;
+    // The picture of the face shown (empty when it could not be loaded).
+    CGdiPlusBitmapResource m_bmpFace;
 
 private:
     void StartCreditsThread();
     void StopCreditsThread();
     RgbImage DrawRoll() const;
+    // The face picture's pixels under the credits view, white where it has none.
+    RgbImage FaceUnderView() const;
+    void LoadFace(int id);
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
