@@ -118,6 +118,7 @@ TEST(MainWindow, ColumnsShareTheWidthLessHalfTheSettingsPaneAndTheAddressBoxFoll
         EXPECT_GT(paneWidth, 0);
         EXPECT_NEAR(frame->m_wndSplitter->GetSashPosition(), width / 2 - paneWidth / 2, 1) << width;
         EXPECT_EQ(GetNativeAllocatedWidth(frame->m_pUrlCombo), width - 465) << width;
+        EXPECT_GT(frame->m_pUrlCombo->GetSize().y, 10) << width;  // a field, not a line
     }
     frame->Destroy();
 }

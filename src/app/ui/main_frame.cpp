@@ -162,7 +162,8 @@ bool CMainFrame::CreateStandardToolBar() {
 
     m_pUrlCombo = new CComboBoxURLVideo(m_pToolBar, ids::IDC_URL_COMBO, wxSize(300, -1));
     m_pUrlCombo->SetToolTip("Video page address");
-    SetNativeSizeRequest(m_pUrlCombo, 300);
+    // The box draws itself: GTK knows neither its width nor its height.
+    SetNativeSizeRequest(m_pUrlCombo, 300, m_pUrlCombo->GetBestSize().y);
     m_pToolBar->AddControl(m_pUrlCombo);
 
     struct Button {
@@ -264,7 +265,7 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
         // make it once this size event is over.
-        CallAfter([this, width] { SetNativeSizeRequest(m_pUrlCombo, width); });
+        CallAfter([this, width] { SetNativeSizeRequest(m_pUrlCombo, width, m_pUrlCombo->GetBestSize().y); });
     }
 }
 

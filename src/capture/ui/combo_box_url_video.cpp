@@ -50,8 +50,13 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
     SetCustomPaintWidth(kIconArea);
     SetPopupMaxHeight(kMaxVisibleRows * kRowHeight);
     m_hoverTimer.SetOwner(this);
+    // A field of its own colours: in the toolbar the box would otherwise take
+    // the toolbar's (dark under some skins) for its background.
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
 
     if (wxTextCtrl* edit = GetTextCtrl()) {
+        edit->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
         edit->Bind(wxEVT_KEY_DOWN, &CComboBoxURLVideo::OnEditKey, this);
         edit->Bind(wxEVT_SET_FOCUS, &CComboBoxURLVideo::OnFocus, this);
         edit->Bind(wxEVT_KILL_FOCUS, &CComboBoxURLVideo::OnFocus, this);
