@@ -63,6 +63,10 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     });
     Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CShellListCtrl::OnBeginDrag, this);
+    GetItemArea()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_clickedSoleRow = GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+        e.Skip();
+    });
     InitFileOps();
 }
 
@@ -247,6 +251,13 @@ void CShellListCtrl::OnColumnClick(wxListEvent& e) {
     ShowSortIndicator(col, ascending);
 }
 
+wxTextCtrl* CShellListCtrl::EditLabel(long item, wxClassInfo* textControlClass) {
+    m_bEditByUs = true;
+    wxTextCtrl* edit = wxListCtrl::EditLabel(item, textControlClass);
+    m_bEditByUs = false;
+    return edit;
+}
+
 void CShellListCtrl::OnBeginLabelEdit(wxListEvent& e) {
     // One row at a time, and only items with a path can be renamed.
     const auto rows = GetSelectedRows();
@@ -254,6 +265,10 @@ void CShellListCtrl::OnBeginLabelEdit(wxListEvent& e) {
         e.Veto();
         return;
     }
+    // The list's slow-click rename: only for a click on the row that was
+    // already the only one selected and still is; a click that picked one
+    // row out of several renames nothing.
+    if (!m_bEditByUs && rows[0] != m_clickedSoleRow) e.Veto();
 }
 
 void CShellListCtrl::OnEndLabelEdit(wxListEvent& e) {

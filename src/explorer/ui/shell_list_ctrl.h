@@ -64,6 +64,10 @@ public:
     // The window of the rows, which receives their mouse events.
     wxWindow* GetItemArea() const;
 
+    // Starts the label edit of a row for the program (F2, Rename, a new
+    // folder); the list's own slow-click edit is checked against the click.
+    wxTextCtrl* EditLabel(long item, wxClassInfo* textControlClass = wxCLASSINFO(wxTextCtrl));
+
     View GetView() const { return m_view; }
     void SetView(View view);
     void ShowContextMenuAt(const wxPoint& screen);
@@ -116,6 +120,10 @@ private:
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;
+    // The row that was the only selected one when the last click began; -1
+    // when none or several were. A click that changes the selection starts
+    // no rename.
+    long m_clickedSoleRow = -1;
     std::set<std::string> m_cutPaths;
 };
 

@@ -1,0 +1,181 @@
+// Clicks and keys given to the file lists of the running program's two panes:
+// which list Ctrl+A selects, when a click starts a rename, and what Del does
+// in the rename editor and in the list.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+
+#include "app/ui/main_frame.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/vs_left_view.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_support.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PaneKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartWindowManager());
+        m_frame = StartProgram();
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_NE(g_pLeftView, nullptr);
+        ASSERT_NE(g_pRightView, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
+        m_asked = m_answer.titles().size();  // the start's own notices
+    }
+    void TearDown() override {
+        if (m_frame) m_frame->Destroy();
+        PumpFor(50ms);
+    }
+
+    // Shows `dir` in a pane and waits until its list holds `rows` rows on a
+    // list area that the window manager has given its final size.
+    void Show(CvsLeftView* pane, const TempDir& dir, int rows) {
+        ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(dir.path().string())));
+        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemCount() == rows; }, 20s));
+        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemArea()->GetSize().y > 100; }, 20s));
+    }
+
+    // A real click on the name of a row, as the user gives it.
+    static void ClickRow(CShellListCtrl* list, int row) {
+        wxRect rect;  // in the list's client coordinates, below its header
+        ASSERT_TRUE(list->GetItemRect(row, rect));
+        const wxPoint at = list->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        PumpFor(50ms);
+        sim.MouseClick();
+        PumpFor(150ms);
+    }
+
+    static void Type(int key, int modifiers = wxMOD_NONE) {
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+        PumpFor(150ms);
+    }
+
+    // The questions asked since the start.
+    std::vector<std::string> Asked() const {
+        const auto& all = m_answer.titles();
+        return {all.begin() + static_cast<long>(m_asked), all.end()};
+    }
+
+    static int SelectedCount(CShellListCtrl* list) { return list->GetSelectedItemCount(); }
+
+    // The double-click time; a click later than it after the one before is
+    // a single click of its own.
+    static std::chrono::milliseconds DoubleClickTime() {
+        const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        return std::chrono::milliseconds(ms > 0 ? ms : 500);
+    }
+
+    CMainFrame* m_frame = nullptr;
+    DialogAnswerer m_answer{[](wxDialog*) { return wxID_CANCEL; }};
+    size_t m_asked = 0;
+};
+
+TEST_F(PaneKeys, CtrlASelectsAllRowsOfTheListLastClicked) {
+    TempDir leftDir, rightDir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mkv"}) leftDir.write(name, "x");
+    for (const char* name : {"d.mp4", "e.mp4", "f.mkv", "g.avi"}) rightDir.write(name, "x");
+    Show(g_pLeftView, leftDir, 3);
+    Show(g_pRightView, rightDir, 4);
+    CShellListCtrl* left = g_pLeftView->m_wndList;
+    CShellListCtrl* right = g_pRightView->m_wndList;
+
+    ClickRow(right, 1);
+    ASSERT_EQ(SelectedCount(right), 1);
+    Type('A', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return SelectedCount(right) == 4; }));
+    EXPECT_EQ(SelectedCount(left), 0);
+
+    ClickRow(left, 0);
+    ASSERT_EQ(SelectedCount(left), 1);
+    Type('A', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return SelectedCount(left) == 3; }));
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(PaneKeys, ASlowSecondClickOnTheSelectedRowRenamesAndTheFirstDoesNot) {
+    TempDir dir, other;
+    dir.write("clip.mp4", "x");
+    dir.write("zz.mp4", "x");
+    Show(g_pLeftView, dir, 2);
+    Show(g_pRightView, other, 0);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    ASSERT_EQ(list->GetItemText(0), "clip.mp4");
+
+    // The click that selects the row starts no rename, however long one waits.
+    ClickRow(list, 0);
+    ASSERT_EQ(list->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    PumpFor(DoubleClickTime() * 3);
+    EXPECT_EQ(list->GetEditControl(), nullptr);
+
+    // A second click on it, well after the first, starts the rename of the
+    // full name.
+    ClickRow(list, 0);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 20s));
+    EXPECT_EQ(list->GetEditControl()->GetValue(), "clip.mp4");
+    list->EndEditLabel(true);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }));
+
+    // A click on one row of several selected ones narrows the selection to
+    // it: the selection changed, so no rename starts.
+    Type('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return SelectedCount(list) == 2; }));
+    PumpFor(DoubleClickTime() * 2);
+    ClickRow(list, 0);
+    ASSERT_TRUE(PumpUntil([&] { return SelectedCount(list) == 1; }));
+    PumpFor(DoubleClickTime() * 3);
+    EXPECT_EQ(list->GetEditControl(), nullptr);
+    EXPECT_TRUE(fs::exists(dir.file("clip.mp4")));
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(PaneKeys, DelEditsTheNameInTheRenameEditorAndAsksBeforeDeletingInTheList) {
+    TempDir dir, other;
+    dir.write("keep.mp4", "x");
+    Show(g_pLeftView, dir, 1);
+    Show(g_pRightView, other, 0);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    ClickRow(list, 0);
+    ASSERT_EQ(SelectedCount(list), 1);
+
+    // F2 opens the editor; Del there removes a letter and asks nothing.
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 20s));
+    wxTextCtrl* edit = list->GetEditControl();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SetInsertionPoint(0);
+    Type(WXK_DELETE);
+    EXPECT_EQ(edit->GetValue(), "eep.mp4");
+    EXPECT_TRUE(Asked().empty());
+    Type(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }));
+    EXPECT_TRUE(fs::exists(dir.file("keep.mp4")));
+    EXPECT_FALSE(fs::exists(dir.file("eep.mp4")));
+
+    // Del in the list asks once; Cancel keeps the file and its row.
+    list->GetItemArea()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == list->GetItemArea(); }));
+    ASSERT_EQ(SelectedCount(list), 1);
+    Type(WXK_DELETE);
+    ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }));
+    PumpFor(300ms);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"Are you sure you want to move \"keep.mp4\" to the Trash?"}));
+    EXPECT_TRUE(fs::exists(dir.file("keep.mp4")));
+    EXPECT_EQ(list->GetItemCount(), 1);
+}
+
+}  // namespace
