@@ -235,16 +235,25 @@ void COptionsDialog::OnInitDialog() {
     m_bInitialised = true;
     Layout();
     m_rcPage = m_pageArea->GetRect();
+    wxSize need = m_rcPage.GetSize();
     for (size_t i = 0; i < m_aPages.size(); ++i) {
         COptionsPage* page = m_aPages[i];
         page->CreatePage(this);
         const int index = static_cast<int>(i);
         m_wndPageList->InsertString(index, page->m_strCaption, index);
         m_wndPageList->SetItemData(index, reinterpret_cast<std::intptr_t>(page));
-        page->SetSize(m_rcPage);
+        need.IncTo(page->GetBestSize());
         page->Hide();
         if (index == m_nStartPage) m_wndPageList->SetSelection(index);
     }
+    // The page area grows to the largest page, so no page is cut off.
+    if (need != m_rcPage.GetSize()) {
+        m_pageArea->SetMinSize(need);
+        GetSizer()->SetSizeHints(this);
+        Layout();
+        m_rcPage = m_pageArea->GetRect();
+    }
+    for (COptionsPage* page : m_aPages) page->SetSize(m_rcPage);
     OnPageSelChange();
     CentreOnParent();
 }
