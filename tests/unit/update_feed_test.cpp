@@ -1,29 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "updater/update_feed.h"
-#include "capture/xml_tag_text.h"
 #include "updater/xml_tag_reader.h"
 
 namespace {
 
 std::string Release(const std::string& date, const std::string& version, const std::string& more = "") {
     return "<release><date>" + date + "</date><version>" + version + "</version>" + more + "</release>";
-}
-
-TEST(XmlTagReader, WalksEqualElementsAndKeepsPositionOnMiss) {
-    const std::string text = "<a>x</a><a>y</a>";
-    int pos = 0;
-    EXPECT_EQ(GetXmlTagText(text, "a", pos), "x");
-    EXPECT_EQ(pos, 8);
-    EXPECT_EQ(GetXmlTagText(text, "a", pos), "y");
-    EXPECT_EQ(pos, 16);
-    EXPECT_EQ(GetXmlTagText(text, "a", pos), "");
-    EXPECT_EQ(pos, 16);
-    int bad = -1;
-    EXPECT_EQ(GetXmlTagText(text, "a", bad), "");
-    int close_first = 0;
-    EXPECT_EQ(GetXmlTagText("</a><a>z</a>", "a", close_first), "");  // close before open
-    EXPECT_EQ(GetXmlTagText("<A>x</A>", "a"), "");                      // case-sensitive
 }
 
 TEST(UpdateFeed, NewestDateWinsButVersionIsTheLastReleases) {

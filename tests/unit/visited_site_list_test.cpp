@@ -36,6 +36,7 @@ TEST(GetXmlTagText, ReadsSuccessiveElementsAndStopsAtTheEnd) {
     EXPECT_EQ(pos, 16);
     EXPECT_EQ(GetXmlTagText(text, "a", pos), "");
     EXPECT_EQ(pos, 16);
+    EXPECT_EQ(GetXmlTagText("<A>x</A>", "a"), "");  // tags are case-sensitive
 }
 
 TEST(GetXmlTagText, ClosingTagBeforeOpeningOrBadPositionGivesNothing) {
