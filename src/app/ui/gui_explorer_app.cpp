@@ -11,6 +11,7 @@
 #include "app/ui/startup_dlg.h"
 #include "updater/ui/updater_settings_page.h"
 #include "app/ui/wx_ids.h"
+#include "capture/ui/internet_view.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
@@ -22,6 +23,7 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
     SetAppName("Quorvane");
     SetAppDisplayName("Quorvane");
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnAppAbout, this, wxids::ToWx(ids::ID_APP_ABOUT));
+    Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileNew, this, wxids::ToWx(ids::ID_FILE_NEW));
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileOpen, this, wxids::ToWx(ids::ID_FILE_OPEN));
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileSave, this, wxids::ToWx(ids::ID_FILE_SAVE));
 }
@@ -63,6 +65,14 @@ void CGUI_ExplorerApp::ShowFfmpegMissing() {
 }
 
 void CGUI_ExplorerApp::OnAppAbout(wxCommandEvent&) { ShowAboutBox(GetTopWindow()); }
+
+void CGUI_ExplorerApp::OnFileNew(wxCommandEvent&) {
+    // The one document is made new again: it holds no data, and its views get
+    // their initial update (the browser view goes back to its start page). No
+    // window is opened.
+    if (CMainFrame* frame = GetMainFrame())
+        if (auto* view = dynamic_cast<CInternetView*>(frame->m_pInternetView)) view->OnInitialUpdate();
+}
 
 void CGUI_ExplorerApp::OnFileOpen(wxCommandEvent&) {
     wxFileDialog dlg(GetTopWindow(), "Open", wxEmptyString, wxEmptyString, "All Files (*.*)|*",

@@ -27,6 +27,7 @@ public:
 private:
     void ShowFfmpegMissing();
     void OnAppAbout(wxCommandEvent& event);
+    void OnFileNew(wxCommandEvent& event);
     void OnFileOpen(wxCommandEvent& event);
     void OnFileSave(wxCommandEvent& event);
 

@@ -12,8 +12,8 @@ public:
     // The page the view opens with: the maker's web site.
     static wxString StartPage();
 
-    wxWebView* m_pBrowser = nullptr;
-
-private:
+    // Opens the start page (also when the document is made new again).
     void OnInitialUpdate();
+
+    wxWebView* m_pBrowser = nullptr;
 };
