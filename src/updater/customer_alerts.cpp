@@ -76,9 +76,20 @@ AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& s) {
     return result;
 }
 
-bool ProbeUrl(const std::string& url, long timeoutMs) {
+namespace {
+// TestConnection with its ten seconds taken in one-second tries, so that a
+// stop request is heard within a second.
+bool ProbeReachable(const std::string& url, const std::atomic<bool>& stopping) {
+    for (int i = 0; i < 10 && !stopping; ++i)
+        if (TestConnection(url, 1000)) return true;
+    return false;
+}
+}  // namespace
+
+bool ProbeUrl(const std::string& url, long timeoutMs, const std::atomic<bool>* cancel) {
     HttpRequest r;
     r.url = url;
+    r.cancel = cancel;
     r.headers = {"Accept: */*"};
     r.userAgent = "VU999";
     r.connectTimeoutMs = timeoutMs;
@@ -89,20 +100,22 @@ bool ProbeUrl(const std::string& url, long timeoutMs) {
 }
 
 void RunStartupChecks(std::stop_token stop, const StartupCallbacks& callbacks) {
+    // Closing the window stops the worker: every request ends at once then.
+    std::atomic<bool> stopping{false};
+    std::stop_callback onStop(stop, [&stopping] { stopping = true; });
     const std::string feedUrl = MakerServerUrl(makerserver::kUpdateFeed);
-    if (g_bUpdateCheckOnStart && ProbeUrl(feedUrl) && !stop.stop_requested() &&
+    if (g_bUpdateCheckOnStart && ProbeUrl(feedUrl, 10000, &stopping) && !stop.stop_requested() &&
         callbacks.requestUpdateCheck)
         callbacks.requestUpdateCheck();
     if (!g_bDisplayAlerts || stop.stop_requested()) return;
-    if (!TestConnection(feedUrl, 10000)) return;
+    // The connection test: the server's address answers within the limit.
+    if (!ProbeReachable(feedUrl, stopping)) return;
     if (!Pause(stop, callbacks.stepDelayMs)) return;
 
     AlertCheckSettings settings;
     settings.feedUrl = MakerServerUrl(makerserver::kAlertFeed);
     settings.tempFolder = GetTempFolder();
     settings.lastAlertTime = GetLastAlertTime();
-    std::atomic<bool> stopping{false};
-    std::stop_callback onStop(stop, [&stopping] { stopping = true; });
     settings.cancel = &stopping;
     if (settings.tempFolder.empty()) return;
     const AlertCheckResult result = CheckCustomerAlerts(settings);

@@ -33,7 +33,8 @@ struct AlertCheckResult {
 AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& settings);
 
 // True when the address answers a GET with status 200 (redirects not followed).
-bool ProbeUrl(const std::string& url, long timeoutMs = 10000);
+// A set cancel flag ends the request at once.
+bool ProbeUrl(const std::string& url, long timeoutMs = 10000, const std::atomic<bool>* cancel = nullptr);
 
 struct StartupCallbacks {
     // Called on the worker thread; each should post to the frame (CallAfter).

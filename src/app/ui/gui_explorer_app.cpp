@@ -71,7 +71,7 @@ void CGUI_ExplorerApp::OnFileNew(wxCommandEvent&) {
     // their initial update (the browser view goes back to its start page). No
     // window is opened.
     if (CMainFrame* frame = GetMainFrame())
-        if (auto* view = dynamic_cast<CInternetView*>(frame->m_pInternetView)) view->OnInitialUpdate();
+        if (auto* view = dynamic_cast<CInternetView*>(frame->m_pInternetView)) view->GoToStartPage();
 }
 
 void CGUI_ExplorerApp::OnFileOpen(wxCommandEvent&) {

@@ -12,6 +12,10 @@ CInternetView::CInternetView(wxWindow* parent)
 
 wxString CInternetView::StartPage() { return wxString::FromUTF8(MakerServerUrl("/")); }
 
+void CInternetView::GoToStartPage() {
+    if (m_pBrowser) m_pBrowser->LoadURL(StartPage());
+}
+
 void CInternetView::OnInitialUpdate() {
     m_pBrowser = wxWebView::New(this, wxID_ANY, StartPage());
     auto* sizer = new wxBoxSizer(wxVERTICAL);

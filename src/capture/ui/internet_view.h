@@ -12,8 +12,11 @@ public:
     // The page the view opens with: the maker's web site.
     static wxString StartPage();
 
-    // Opens the start page (also when the document is made new again).
-    void OnInitialUpdate();
+    // Shows the start page again (the document was made new).
+    void GoToStartPage();
 
     wxWebView* m_pBrowser = nullptr;
+
+private:
+    void OnInitialUpdate();
 };

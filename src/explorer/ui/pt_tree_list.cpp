@@ -112,10 +112,12 @@ wxTreeItemId CPT_TreeList::FindChild(const wxTreeItemId& parent, const IdList& l
         return {};
     };
     if (wxTreeItemId found = find(); found.IsOk()) return found;
-    // A folder made since the parent was filled: add it when it exists now.
     const ItemData* data = DataOf(parent);
     if (!data || list.size() != data->list.size() + 1 || list.back().kind != ShellItem::Kind::Entry) return {};
-    for (const ShellItem& child : ShellNamespace::Get().Enumerate(data->list, shcontf::FOLDERS)) {
+    // A folder made since the parent was filled, or a hidden one asked for by
+    // its full path: add it when it exists now.
+    for (const ShellItem& child :
+         ShellNamespace::Get().Enumerate(data->list, shcontf::FOLDERS | shcontf::INCLUDEHIDDEN)) {
         if (Join(data->list, child) == list) {
             SetItemHasChildren(parent, true);
             AddFolder(parent, list);

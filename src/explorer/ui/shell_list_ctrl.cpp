@@ -3,6 +3,8 @@
 #include <fcntl.h>
 
 #include "platform/desktop_apps.h"
+#include "platform/file_type.h"
+#include "platform/ui/shell_file_icon.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/shell_text_format.h"
@@ -58,6 +60,11 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_ITEM_SELECTED, &CShellListCtrl::OnSelected, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CShellListCtrl::OnSelected, this);
     m_detailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestItemDetails(); });
+    // Coming back into the list shows its selection's (or folder's) details.
+    GetItemArea()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        OnItemChanged(false);
+    });
     m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (GetSelectedRows().empty()) RequestFolderDetails();
     });
@@ -127,7 +134,18 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
 
 int CShellListCtrl::OnGetItemImage(long item) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return -1;
-    return Rows()[item].IsFolder() ? 0 : 1;
+    const ShellRow& row = Rows()[item];
+    if (row.IsFolder()) return 0;
+    // The icon of the file's type, with the link arrow for a link; one image
+    // per type and overlay, made the first time a row of that type is drawn.
+    const bool link = (row.attributes & sfgao::LINK) != 0;
+    const std::string key = GuessContentType(row.item.name) + (link ? "|link" : "");
+    if (const auto it = m_typeImages.find(key); it != m_typeImages.end()) return it->second;
+    int index = 1;
+    const wxBitmap icon = GetShellFileIcon(row.item.name, kShellIconSmall, link);
+    if (icon.IsOk() && icon.GetWidth() == 16 && icon.GetHeight() == 16) index = m_images.Add(icon);
+    m_typeImages[key] = index;
+    return index;
 }
 
 wxListItemAttr* CShellListCtrl::OnGetItemAttr(long item) const {
@@ -183,6 +201,9 @@ void CShellListCtrl::RefreshList() {
     const IdList copy = *folder;
     OnShellNotify(shellnotify::FOLDER_CHANGED, &copy);
     OnShellNotify(shellnotify::SHOW_FOLDER, &copy);
+    // Below the tree's top the details follow the refreshed list.
+    const wxTreeItemId selected = m_pTree->GetSelection();
+    if (selected.IsOk() && m_pTree->GetItemParent(selected).IsOk()) OnItemChanged(false);
 }
 
 void CShellListCtrl::RefreshAll() {
@@ -441,7 +462,7 @@ void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
 
 void CShellListCtrl::OnMenuChoice(int id, const std::vector<int>& rows) {
     using namespace shellmenu;
-    if (id >= NEW_FOLDER_SHELL && id < 10000 && id != NEW_FOLDER) {
+    if (id == OPEN || (id >= NEW_FOLDER_SHELL && id < 10000 && id != NEW_FOLDER)) {
         // One of our shell's entries: carried out here, then the hook sees id - 1.
         std::vector<std::string> paths;
         for (int r : rows)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -114,7 +115,8 @@ private:
 
     CPT_TreeList* m_pTree = nullptr;
     View m_view = Details;
-    wxImageList m_images;
+    mutable wxImageList m_images;                      // folder, file, then one per file type
+    mutable std::map<std::string, int> m_typeImages;  // content type (and link) -> image
     wxTimer m_detailsTimer;        // one item selected for 800 ms
     wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
     mutable wxListItemAttr m_cutAttr;
