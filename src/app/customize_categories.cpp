@@ -34,6 +34,14 @@ std::vector<CustomizeCategory> BuildCustomizeCategories() {
         walk(top.children);
         categories.push_back(std::move(category));
     }
+    // The explorer commands that no bar shows, so they stay reachable.
+    static const std::pair<int, const char*> explorerCommands[] = {
+        {ids::ID_GO_BACK, "Back"},         {ids::ID_GO_FORWARD, "Forward"},   {ids::ID_GO_UP, "Up"},
+        {ids::ID_VIEW_SEARCH, "Search"},   {ids::ID_VIEW_FOLDERS, "Folders"}, {ids::ID_VIEW_HISTORY, "History"},
+        {ids::ID_EDIT_MOVETO, "Move To"},  {ids::ID_EDIT_COPYTO, "Copy To"},  {ids::ID_EDIT_DELETE_TB, "Delete"},
+        {ids::ID_EDIT_UNDO_TB, "Undo"},    {ids::ID_VIEW_VIEWS, "Views"},
+    };
+    for (const auto& [id, text] : explorerCommands) all.commands.emplace_back(id, text);
     categories.push_back(std::move(all));
     categories.push_back(std::move(menus));
     categories.push_back({GetResourceString(ids::IDS_CUSTOMIZE_NEW_MENU), {}});

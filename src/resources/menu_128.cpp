@@ -72,3 +72,23 @@ const std::vector<MenuItem>& MainMenu128() {
     };
     return menu;
 }
+
+int MenuIconOf(int command) {
+    using namespace ids;
+    switch (command) {
+        case ID_TOOLS_OPTIONS: return IDI_OPTIONS;
+        case ID_SAVE_WEBPAGE_VIDEO: return 57164;
+        case ID_CONVERT_VIDEO_ON_DISK: return 57913;
+        case ID_CHECK_FOR_UPDATES: return 57027;
+        case ID_FILE_OPEN: return 57017;
+        case ID_FILE_PROPERTIES: return 57018;
+        case ID_HELP_CONTENTS: return 50263;
+        case ID_EDIT_CUT: return 57019;
+        case ID_EDIT_COPY: return 57020;
+        case ID_EDIT_PASTE: return 57021;
+        case ID_TOGGLE_TRANSPARENCY: return 1016;
+        case ID_FILE_PLAY_VIDEO: return 1033;
+        case ID_FILE_BURN_DISC: return 1034;
+        default: return 0;
+    }
+}

@@ -14,3 +14,6 @@ struct MenuItem {
 };
 
 const std::vector<MenuItem>& MainMenu128();
+
+// The 16 by 16 icon resource a menu command shows; 0 for none.
+int MenuIconOf(int command);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/customize_categories.h"
 #include "app/shortcut_table.h"
 #include "resources/resource_ids.h"
@@ -40,7 +42,9 @@ TEST(CustomizeCategories, OnePerMenuThenAllCommandsBuiltInMenusAndNewMenu) {
     ASSERT_EQ(categories.size(), 8u);
     const char* names[] = {"File", "Edit", "View", "Tools", "Help", "All Commands", "Built-in Menus", "New Menu"};
     for (size_t i = 0; i < categories.size(); ++i) EXPECT_EQ(categories[i].name, names[i]);
-    EXPECT_EQ(categories[5].commands.size(), 45u);
+    EXPECT_EQ(categories[5].commands.size(), 45u + 11u);  // the menus' and the explorer's commands
+    const auto& all = categories[5].commands;
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& c) { return c.first == ids::ID_VIEW_SEARCH; }));
     EXPECT_EQ(categories[1].commands.front().second, "Cut");
     EXPECT_EQ(categories[6].commands.size(), 5u);
     EXPECT_TRUE(categories[7].commands.empty());

@@ -30,7 +30,7 @@ wxFont RollFont(int index) {
 
 CCreditsDlg::CCreditsDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "About Quorvane", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxSTAY_ON_TOP) {
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     RegisterAboutFaceImages(GetProgramFolder());
     LoadFace(ids::IDR_PNG_ABOUT_FACE);

@@ -1,5 +1,6 @@
 #include "app/ui/customize_dlg.h"
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -9,6 +10,7 @@
 #include "app/customize_categories.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
+#include "resources/menu_128.h"
 
 namespace {
 const std::vector<CustomizeCategory>& Categories() {
@@ -71,8 +73,10 @@ bool CCustomizeDlg::AddCommandToToolbar(wxToolBar* toolbar, int command) {
     for (const auto& category : Categories()) {
         for (const auto& [id, text] : category.commands) {
             if (id != command) continue;
-            toolbar->AddTool(wxids::ToWx(id), wxString::FromUTF8(text), ResourceBitmap(0, 32),
-                             wxString::FromUTF8(text));
+            const int icon = MenuIconOf(id);
+            const wxBitmap bitmap = icon ? ResourceBitmap(icon, 32)
+                                         : wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(32, 32));
+            toolbar->AddTool(wxids::ToWx(id), wxString::FromUTF8(text), bitmap, wxString::FromUTF8(text));
             toolbar->Realize();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
 #include "resources/menu_128.h"
 
@@ -18,10 +19,14 @@ void Fill(wxMenu* menu, const std::vector<MenuItem>& items) {
                 menu->AppendSubMenu(sub, wxString::FromUTF8(item.text));
                 break;
             }
-            case MenuItem::Command:
-                menu->Append(wxids::ToWx(item.id), wxString::FromUTF8(item.text), wxString(),
-                             item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            case MenuItem::Command: {
+                auto* entry = new wxMenuItem(menu, wxids::ToWx(item.id), wxString::FromUTF8(item.text), wxString(),
+                                             item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+                if (const int icon = MenuIconOf(item.id); icon && !item.checkable)
+                    entry->SetBitmap(ResourceBitmap(icon, 16));
+                menu->Append(entry);
                 break;
+            }
         }
     }
 }

@@ -18,6 +18,23 @@ const std::map<int, const char*>& IconNames() {
         {ids::IDI_OPTIONS, "preferences-system"},
         {ids::IDI_CONVERT_MODE_ON, "media-playlist-repeat"},
         {ids::IDI_CONVERT_MODE_OFF, "edit-copy"},
+        // Options pages and the welcome dialog.
+        {195, "preferences-system"},
+        {915, "input-keyboard"},
+        {1016, "weather-clear-night"},
+        {1037, "folder-download"},
+        // Menu commands.
+        {57017, "document-open"},
+        {57164, "folder-download"},
+        {57913, "media-playlist-repeat"},
+        {57027, "system-software-update"},
+        {57018, "document-properties"},
+        {50263, "help-contents"},
+        {57019, "edit-cut"},
+        {57020, "edit-copy"},
+        {57021, "edit-paste"},
+        {1033, "media-playback-start"},
+        {1034, "media-optical"},
     };
     return names;
 }
