@@ -18,3 +18,7 @@ bool IsEditPasteEnabled(const EditState& s);
 bool IsEditCopyEnabled(const EditState& s);
 // Cut and Delete: with a selected item.
 bool IsEditCutEnabled(const EditState& s);
+
+// The shortcuts that act on files (Delete, Select All, Cut, Copy, Paste):
+// their keys are left to a focused text box, where they edit the text.
+bool ActsOnFiles(int command);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/settings.h"
+#include "app/shortcut_table.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
 #include "explorer/ui/shell_list_ctrl.h"
@@ -78,6 +79,22 @@ TEST_F(Keyboard, DelInAFocusedTextBoxEditsTheTextAndDeletesNoFile) {
     Type(WXK_DELETE);
     EXPECT_EQ(box->GetValue(), "ac");
     EXPECT_FALSE(Received(ids::ID_EDIT_DELETE));
+}
+
+TEST_F(Keyboard, AnAddedKeyOfAFileCommandLeavesAFocusedTextBoxAlone) {
+    LiveShortcuts().Assign(ids::ID_EDIT_DELETE, "Back");  // a second key for Delete
+    wxComboBox* box = g_pLeftView->m_wndPathCombo;
+    box->SetValue("abc");
+    Focus(box);
+    box->SetInsertionPoint(2);
+    Type(WXK_BACK);
+    EXPECT_EQ(box->GetValue(), "ac");
+    EXPECT_FALSE(Received(ids::ID_EDIT_DELETE));
+
+    Focus(g_pLeftView->m_wndList->GetItemArea());
+    Type(WXK_BACK);
+    EXPECT_TRUE(Received(ids::ID_EDIT_DELETE));
+    LiveShortcuts().ResetAll();
 }
 
 TEST_F(Keyboard, F3TogglesConversionModeOnlyWhileTheLeftPaneIsActive) {

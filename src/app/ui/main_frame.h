@@ -1,10 +1,12 @@
 #pragma once
 #include <wx/aui/framemanager.h>
+#include <wx/accel.h>
 #include <wx/frame.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/startup_worker.h"
 #include "app/window_placement.h"
@@ -185,6 +187,8 @@ private:
     wxWindow* m_pSearchView = nullptr;
     wxWindow* m_pHistoryView = nullptr;
     std::string m_strFilter;  // the Set Filter dialog's last text
+    void OnFileKeyHook(wxKeyEvent& event);
+    std::vector<wxAcceleratorEntry> m_fileKeys;  // further keys of file commands
     bool m_bRoutingToView = false;
     std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state

@@ -78,6 +78,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 
 void CMainFrame::BindCommands() {
     using namespace ids;
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnFileKeyHook, this);
     const auto on = [this](int id, void (CMainFrame::*handler)()) {
         Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); }, wxids::ToWx(id));
     };
@@ -186,8 +187,11 @@ void CMainFrame::ApplyShortcuts() {
         item->SetItemLabel(label);
     }
     // Keys of commands without a menu item, and further keys of commands
-    // with one, go into the window's accelerator table.
+    // with one, go into the window's accelerator table, which runs before a
+    // focused text box: further keys of file commands are kept apart and
+    // dispatched by the key hook instead, which leaves them to a text box.
     std::vector<wxAcceleratorEntry> entries;
+    m_fileKeys.clear();
     std::map<int, int> seen;
     for (const Shortcut& s : table.Entries()) {
         const bool inMenu = MenuTexts().count(s.command) != 0;
@@ -195,10 +199,26 @@ void CMainFrame::ApplyShortcuts() {
         wxAcceleratorEntry entry;
         if (entry.FromString("\t" + wxString::FromUTF8(s.keys))) {
             entry.Set(entry.GetFlags(), entry.GetKeyCode(), wxids::ToWx(s.command));
-            entries.push_back(entry);
+            (ActsOnFiles(s.command) ? m_fileKeys : entries).push_back(entry);
         }
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+void CMainFrame::OnFileKeyHook(wxKeyEvent& event) {
+    int modifiers = 0;
+    if (event.ControlDown()) modifiers |= wxACCEL_CTRL;
+    if (event.AltDown()) modifiers |= wxACCEL_ALT;
+    if (event.ShiftDown()) modifiers |= wxACCEL_SHIFT;
+    for (const wxAcceleratorEntry& key : m_fileKeys) {
+        if (key.GetKeyCode() != event.GetKeyCode() || key.GetFlags() != modifiers) continue;
+        if (dynamic_cast<wxTextEntry*>(wxWindow::FindFocus())) break;  // the text box edits its text
+        wxCommandEvent command(wxEVT_MENU, key.GetCommand());
+        command.SetEventObject(this);
+        ProcessWindowEvent(command);
+        return;
+    }
+    event.Skip();
 }
 
 void CMainFrame::OnFileNewWindow() {
