@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "explorer/file_operation.h"
 
 #include <dirent.h>
@@ -79,11 +80,7 @@ std::string TempSibling(const std::string& target) {
 // Puts the finished `temp` at `target`: replacing only when asked to.
 int Place(const std::string& temp, const std::string& target, bool replace) {
     if (replace) return rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (link(temp.c_str(), target.c_str()) != 0) return errno;
-    unlink(temp.c_str());
-    return 0;
+    return RenameNoReplace(temp, target);
 }
 
 int CopyFileData(const std::string& source, const std::string& temp, const struct stat& st) {
@@ -217,17 +214,13 @@ FileOpOutcome MoveRec(const std::string& source, const std::string& target, cons
         if (r.result == FileOpResult::Done && unlink(source.c_str()) != 0) return Failed(target, errno);
         return r;
     }
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return Outcome(FileOpResult::Done, target);
-    const int e = errno;
-    if (e == EINVAL || e == ENOSYS) {  // a file system without no-replace renames
-        if (S_ISDIR(st.st_mode)) {
-            if (mkdir(target.c_str(), 0700) != 0) return Failed(target, errno);  // claims the name
-            return rename(source.c_str(), target.c_str()) == 0 ? Outcome(FileOpResult::Done, target) : Failed(target, errno);
-        }
-        if (link(source.c_str(), target.c_str()) != 0) return Failed(target, errno);
-        unlink(source.c_str());
-        return Outcome(FileOpResult::Done, target);
+    const int e = RenameNoReplace(source, target);
+    if (e == 0) return Outcome(FileOpResult::Done, target);
+    if (e == EPERM && S_ISDIR(st.st_mode)) {
+        // A file system without no-replace renames cannot link a folder: an
+        // empty folder claims the name, then the rename replaces only that.
+        if (mkdir(target.c_str(), 0700) != 0) return Failed(target, errno);
+        return rename(source.c_str(), target.c_str()) == 0 ? Outcome(FileOpResult::Done, target) : Failed(target, errno);
     }
     if (e != EXDEV) return Failed(target, e);
     // Another file system: copy, then remove what was copied.

@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "explorer/shell_file_rules.h"
 
 #include <fcntl.h>
@@ -22,8 +23,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 RenameOutcome MoveNoReplace(const std::string& from, const std::string& to) {
     if (from == to) return {RenameResult::Unchanged, 0};
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {RenameResult::Done, 0};
-    int err = errno;
+    int err = RenameNoReplace(from, to);
+    if (err == 0) return {RenameResult::Done, 0};
     if (err == EEXIST) {
         // Only a letter-case change on a case-insensitive file system finds itself.
         if (strcasecmp(from.c_str(), to.c_str()) == 0 && SameFile(from, to)) {
@@ -32,19 +33,11 @@ RenameOutcome MoveNoReplace(const std::string& from, const std::string& to) {
         }
         return {RenameResult::TargetExists, EEXIST};
     }
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-        // File systems without the flag: a hard link cannot replace anything.
-        if (link(from.c_str(), to.c_str()) == 0) {
-            unlink(from.c_str());
-            return {RenameResult::Done, 0};
-        }
+    if (err == EPERM && !Exists(to)) {
+        // A file system without no-replace renames cannot link a folder; the
+        // check leaves only a short window.
+        if (rename(from.c_str(), to.c_str()) == 0) return {RenameResult::Done, 0};
         err = errno;
-        if (err == EEXIST) return {RenameResult::TargetExists, EEXIST};
-        if (err == EPERM && !Exists(to)) {
-            // Folders cannot be linked; the check leaves only a short window.
-            if (rename(from.c_str(), to.c_str()) == 0) return {RenameResult::Done, 0};
-            err = errno;
-        }
     }
     return {RenameResult::Failed, err};
 }

@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "explorer/shell_link.h"
 
 #include <sys/stat.h>
@@ -41,12 +42,7 @@ int CreateShellLink(const std::string& target, const std::string& linkPath) {
         if (symlink(full.c_str(), temp.c_str()) == 0) break;
         if (errno != EEXIST || i > 1000) return errno;
     }
-    const int r = exists ? rename(temp.c_str(), link.c_str())
-                         : renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, link.c_str(), RENAME_NOREPLACE);
-    if (r != 0) {
-        const int e = errno;
-        unlink(temp.c_str());
-        return e;
-    }
-    return 0;
+    const int e = exists ? (rename(temp.c_str(), link.c_str()) == 0 ? 0 : errno) : RenameNoReplace(temp, link);
+    if (e != 0) unlink(temp.c_str());
+    return e;
 }

@@ -6,3 +6,10 @@
 // write leaves the old file whole and no half-written one. False, with the
 // temporary file removed, when any step fails.
 bool ReplaceFileAtomically(const std::string& path, const std::string& content);
+
+// Moves `from` to `to` within one file system without ever replacing what
+// stands at `to`: renameat2 with RENAME_NOREPLACE, and on file systems
+// without that flag (NFS, FUSE) a hard link and an unlink. Returns 0, or the
+// errno of the failure: EEXIST when `to` exists, EXDEV across file systems,
+// EPERM from the fallback for a folder (folders cannot be linked).
+int RenameNoReplace(const std::string& from, const std::string& to);

@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "output_file.h"
 
 #include <fcntl.h>
@@ -47,17 +48,8 @@ std::string CreateTempBeside(const std::string& target, std::string* error) {
 
 bool MoveIntoPlace(const std::string& temp, const std::string& target, std::string* error) {
     chmod(temp.c_str(), 0666 & ~CurrentUmask());
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        // File systems without RENAME_NOREPLACE: link fails when the target exists.
-        if (link(temp.c_str(), target.c_str()) == 0) {
-            unlink(temp.c_str());
-            return true;
-        }
-        err = errno;
-    }
+    const int err = RenameNoReplace(temp, target);
+    if (err == 0) return true;
     if (error)
         *error = err == EEXIST ? "File already exists"
                                : std::string("Cannot write the output file: ") + std::strerror(err);
