@@ -1,4 +1,3 @@
-#include "platform/atomic_file.h"
 #include "explorer/file_operation.h"
 
 #include <dirent.h>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include "platform/atomic_file.h"
 #include "explorer/shell_file_rules.h"
 
 #include <fcntl.h>
@@ -8,6 +7,8 @@
 
 #include <cerrno>
 #include <strings.h>
+
+#include "platform/atomic_file.h"
 
 namespace {
 bool Exists(const std::string& p) {

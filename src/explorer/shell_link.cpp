@@ -1,4 +1,3 @@
-#include "platform/atomic_file.h"
 #include "explorer/shell_link.h"
 
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 namespace {

@@ -123,6 +123,11 @@ std::string GetHomeFolder() {
     return WithTrailingSlash(home);
 }
 
+std::string GetXdgConfigHome() {
+    const std::string base = XdgBase("XDG_CONFIG_HOME", ".config/");
+    return base.empty() ? "/" : base;
+}
+
 std::string GetDataFolder() {
     // With no home at all the result is the bare application folder, as the
     // folder query's failure gives it.

@@ -15,6 +15,8 @@ std::string GetProgramFileName();
 std::string GetHomeFolder();
 
 // $XDG_DATA_HOME (default ~/.local/share) + "Quorvane/". Not created here.
+// $XDG_CONFIG_HOME, or ~/.config/, with a trailing "/"; "/" with no home at all.
+std::string GetXdgConfigHome();
 std::string GetDataFolder();
 // GetDataFolder() + "Config/": visited sites, Themes.ini, the Profiles folder.
 std::string GetConfigFolder();

@@ -1,9 +1,9 @@
 #include "platform/profile_store.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 #include <fcntl.h>
 #include <glib.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,27 +59,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Creates the missing folders of path, each with mode 0700.
-bool MakeFolders(const std::string& folder) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    for (size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos < folder.size() && folder[pos] != '/') continue;
-        std::string part = folder.substr(0, pos);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    struct passwd pw, *found = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && pw.pw_dir)
-        return pw.pw_dir;
-    return "/";
-}
 
 std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -114,13 +93,7 @@ CProfileStore::CProfileStore(std::string path) : m_path(std::move(path)) {
 }
 
 std::string CProfileStore::DefaultPath() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        base = xdg;
-    else
-        base = HomeFolder() + "/.config";
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base + "/Tarsk/Quorvane/1.2/Quorvane.ini";
+    return GetXdgConfigHome() + "Tarsk/Quorvane/1.2/Quorvane.ini";
 }
 
 int CProfileStore::GetProfileInt(const std::string& section, const std::string& key,
@@ -221,7 +194,7 @@ bool CProfileStore::FlushLocked() {
         return true;
     }
 
-    if (!MakeFolders(FolderOf(m_path))) return false;
+    if (!EnsureFolder(FolderOf(m_path))) return false;
     std::string lockPath = m_path + ".lock";
     Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lockFd.get() < 0) return false;

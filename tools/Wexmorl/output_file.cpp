@@ -1,4 +1,3 @@
-#include "platform/atomic_file.h"
 #include "output_file.h"
 
 #include <fcntl.h>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace {
 

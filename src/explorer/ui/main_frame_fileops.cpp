@@ -19,27 +19,17 @@
 
 namespace {
 bool Browse(CMainFrame& frame, const std::string& title, const std::string& caption, std::string& chosen) {
-    CvsLeftView* pane = ActiveFilePane(frame);
+    CvsLeftView* pane = CvsLeftView::GetActivePane();
     g_strBrowseCaption = caption;
     return pane && BrowseForFolder(pane->GetCurrentFolder().utf8_string(), chosen, title, &frame);
 }
 }  // namespace
 
-CvsLeftView* ActiveFilePane(CMainFrame& frame) {
-    if (frame.m_pLeftView && frame.m_pLeftView->m_btnUp && frame.m_pLeftView->m_btnUp->IsEnabled()) return frame.m_pLeftView;
-    return frame.m_pRightView;
-}
-
-CShellListCtrl* ActiveFileList(CMainFrame& frame) {
-    CvsLeftView* pane = ActiveFilePane(frame);
-    return pane ? pane->m_wndList : nullptr;
-}
-
 void FileOpsCreateFolder(CMainFrame& frame) {
     BeginModalSkinning();
     std::string chosen;
     if (Browse(frame, "Create New Folder", "Create Folder", chosen)) {
-        CvsLeftView* pane = ActiveFilePane(frame);
+        CvsLeftView* pane = CvsLeftView::GetActivePane();
         pane->m_wndList->RefreshList();
         pane->m_wndList->RefreshAll();
         if (pane->m_wndFolderTree) pane->m_wndFolderTree->SelectPath(chosen);
@@ -48,7 +38,7 @@ void FileOpsCreateFolder(CMainFrame& frame) {
 }
 
 void FileOpsCreateShortcut(CMainFrame& frame) {
-    CShellListCtrl* list = ActiveFileList(frame);
+    CShellListCtrl* list = frame.ActiveList();
     if (!list) return;
     const std::string target = list->GetFirstSelectedPath();
     if (target.empty()) return;
@@ -59,14 +49,14 @@ void FileOpsCreateShortcut(CMainFrame& frame) {
 void FileOpsSendToDisk(CMainFrame& frame) {
     BeginModalSkinning();
     std::string chosen;
-    CShellListCtrl* list = ActiveFileList(frame);
+    CShellListCtrl* list = frame.ActiveList();
     if (list && Browse(frame, "Send Files to Disk", "Send to Disk", chosen)) {
         const std::string paths = list->GetSelectedPathList();
         if (!paths.empty()) {
             const auto report = CopyFilesToFolder(paths, chosen, AskReplaceWithDialog(&frame));
             ShowBatchProblems(&frame, report);
             list->RefreshList();
-            if (CvsLeftView* pane = ActiveFilePane(frame); pane && pane->m_wndFolderTree)
+            if (CvsLeftView* pane = CvsLeftView::GetActivePane(); pane && pane->m_wndFolderTree)
                 pane->m_wndFolderTree->SelectPath(chosen);
         }
     }
@@ -74,26 +64,26 @@ void FileOpsSendToDisk(CMainFrame& frame) {
 }
 
 void FileOpsSendToEmail(CMainFrame& frame) {
-    CShellListCtrl* list = ActiveFileList(frame);
+    CShellListCtrl* list = frame.ActiveList();
     if (!list) return;
     const std::string paths = list->GetSelectedPathList();
     if (!paths.empty()) SendFilesByMail(paths, "My Video Files", SendToMailBody(MakerServerUrl("")));
 }
 
 void FileOpsSendToPrinter(CMainFrame& frame) {
-    CShellListCtrl* list = ActiveFileList(frame);
+    CShellListCtrl* list = frame.ActiveList();
     if (!list) return;
     const std::string paths = list->GetSelectedPathList();
     if (!paths.empty()) PrintFiles(paths);
 }
 
 bool FileOpsSelectionCommandsEnabled(CMainFrame& frame) {
-    CShellListCtrl* list = ActiveFileList(frame);
+    CShellListCtrl* list = frame.ActiveList();
     return list && !list->GetFirstSelectedPath().empty();
 }
 
 void FileOpsBurnDisc(CMainFrame& frame) {
-    CShellListCtrl* list = ActiveFileList(frame);
+    CShellListCtrl* list = frame.ActiveList();
     std::string staging;
     if (list && GetBurnStagingFolder(staging) == 0) {
         const std::string paths = list->GetSelectedPathList();

@@ -1,15 +1,12 @@
 #pragma once
-// The frame's file commands on the active pane (the left one while its Up
-// button is enabled, else the right one). The frame binds its commands to
-// these.
+// The frame's file commands on the active pane (CvsLeftView::GetActivePane).
+// The frame binds its commands to these.
 #include <string>
 
 class CMainFrame;
 class CShellListCtrl;
 class CvsLeftView;
 
-CvsLeftView* ActiveFilePane(CMainFrame& frame);
-CShellListCtrl* ActiveFileList(CMainFrame& frame);
 
 void FileOpsCreateFolder(CMainFrame& frame);      // 32836
 void FileOpsCreateShortcut(CMainFrame& frame);    // 32837
