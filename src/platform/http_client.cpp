@@ -24,6 +24,9 @@ using ListPtr = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 // How often the transfer loop wakes up to look at the cancel flag.
 constexpr int kPollMs = 100;
+// libcurl's receive buffer: with its 16 KiB default a fast transfer costs a
+// wake-up, a callback and a write for every 16 KiB.
+constexpr long kReceiveBufferBytes = 512L * 1024;
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -123,6 +126,7 @@ public:
             }
             data += n;
             len -= static_cast<size_t>(n);
+            m_size += static_cast<std::uint64_t>(n);
         }
         return true;
     }
@@ -131,14 +135,19 @@ public:
         return "cannot write file \"" + m_temp + "\": " + std::strerror(m_errno);
     }
 
-    bool Commit(std::string& why) {
+    // Flushes the file to disk, then renames it onto the target, or hands it
+    // to `place` when that is set.
+    bool Commit(const HttpRequest& request, std::string& why) {
         if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             m_fd = -1;
             why = "cannot write file \"" + m_temp + "\": " + std::strerror(errno);
             return false;
         }
         m_fd = -1;
-        if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (request.placeFile) {
+            why = request.placeFile(m_temp, m_size);
+            if (!why.empty()) return false;
+        } else if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
             why = "cannot store file \"" + m_target + "\": " + std::strerror(errno);
             return false;
         }
@@ -160,6 +169,7 @@ private:
     std::string m_temp;
     int m_fd = -1;
     int m_errno = 0;
+    std::uint64_t m_size = 0;
 };
 
 struct Transfer {
@@ -290,6 +300,19 @@ CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
     return result;
 }
 
+// libcurl ends a transfer under the low-speed limit with the time-out code;
+// only its message tells the two apart.
+bool IsLowSpeedStop(CURLcode code, const char* message) {
+    return code == CURLE_OPERATION_TIMEDOUT && std::strncmp(message, "Operation too slow", 18) == 0;
+}
+
+std::string StalledReason(const HttpRequest& request) {
+    std::ostringstream s;
+    s << "the server stopped sending (less than " << request.lowSpeedBytes << " bytes a second for "
+      << request.lowSpeedSeconds << " s)";
+    return s.str();
+}
+
 HttpFailure Classify(CURLcode code) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT: return HttpFailure::Timeout;
@@ -346,6 +369,11 @@ HttpResponse Fetch(const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, request.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, request.totalTimeoutMs));
+    if (request.lowSpeedBytes > 0 && request.lowSpeedSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytes);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+    }
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -367,6 +395,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     const CURLcode code = Run(e, t, runError);
     if (t.abortFailure != HttpFailure::None) return Fail(t.abortFailure, t.abortReason);
     if (code == CURLE_FILESIZE_EXCEEDED) return Fail(HttpFailure::TooLarge, TooLargeReason(request.maxBodyBytes));
+    if (IsLowSpeedStop(code, errbuf)) return Fail(HttpFailure::Stalled, StalledReason(request));
     if (code != CURLE_OK) {
         std::string reason = !runError.empty() ? runError : errbuf[0] ? errbuf : curl_easy_strerror(code);
         return Fail(Classify(code), reason);
@@ -380,7 +409,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     response.finalUrl = effective ? effective : request.url;
     if (file.IsOpen()) {
         if (status == 200) {
-            if (!file.Commit(why)) return Fail(HttpFailure::File, why);
+            if (!file.Commit(request, why)) return Fail(HttpFailure::File, why);
         } else {
             file.Discard();
         }

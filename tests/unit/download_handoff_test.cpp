@@ -34,6 +34,12 @@ TEST(DownloadHandoff, HostileTitlesBecomeSafeNames) {
         {"...", "MyVideo"},
         {"", "MyVideo"},
         {"ok name", "ok name"},
+        {"Part 1: Start", "Part 1 Start"},
+        // Bidirectional marks would show "invoice\u202Egpj.exe" as "invoiceexe.jpg".
+        {"invoice\u202Egpj.exe", "invoicegpj.exe"},
+        {"\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069x", "x"},
+        {"keep \u2010\u20AC these", "keep \u2010\u20AC these"},
+        {"c1\u0085\u009F.", "c1__."},
     };
     for (const auto& c : cases) EXPECT_EQ(MakeSafeFileName(c.title), c.name) << c.title;
 
