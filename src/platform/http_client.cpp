@@ -136,7 +136,7 @@ public:
     }
 
     // Flushes the file to disk, then renames it onto the target, or hands it
-    // to `place` when that is set.
+    // to request.placeFile when that is set.
     bool Commit(const HttpRequest& request, std::string& why) {
         if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             m_fd = -1;

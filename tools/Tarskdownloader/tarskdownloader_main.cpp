@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <wx/app.h>
-#include <wx/display.h>
 #include <wx/gdicmn.h>
 #include <wx/init.h>
 
