@@ -31,7 +31,13 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
 bool CGUI_ExplorerApp::InitInstance() {
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
-    if (!AreFfmpegLibrariesPresent(m_ffmpegLibraries, CanLoadLibrary)) {
+    bool ffmpegPresent;
+    {
+        LibraryProbe probe;
+        ffmpegPresent = AreFfmpegLibrariesPresent(
+            m_ffmpegLibraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
+    }
+    if (!ffmpegPresent) {
         ShowFfmpegMissing();
         return false;
     }
