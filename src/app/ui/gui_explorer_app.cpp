@@ -16,6 +16,7 @@
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
+#include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
 CGUI_ExplorerApp::CGUI_ExplorerApp()
@@ -26,6 +27,10 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileNew, this, wxids::ToWx(ids::ID_FILE_NEW));
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileOpen, this, wxids::ToWx(ids::ID_FILE_OPEN));
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileSave, this, wxids::ToWx(ids::ID_FILE_SAVE));
+}
+
+bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
+    return StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); });
 }
 
 bool CGUI_ExplorerApp::InitInstance() {
