@@ -123,6 +123,10 @@ protected:
                           "color=black:size=192x108:rate=25:duration=1[b];" + src +
                               "25:duration=4[t];[b][t]concat=n=2:v=1:a=0",
                           "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p"}},
+            // 200 s with a keyframe every 20 s, as long-GOP downloads often are.
+            {"longgop.mp4", {"-f", "lavfi", "-i", "testsrc2=size=96x54:rate=25:duration=200", "-c:v",
+                             "libx264", "-preset", "ultrafast", "-g", "500", "-keyint_min", "500",
+                             "-sc_threshold", "0", "-pix_fmt", "yuv420p"}},
         };
         for (const auto& [name, args] : clips) {
             std::vector<std::string> a = {"-v", "error", "-y"};
@@ -184,6 +188,21 @@ TEST_F(Derovudadar, InformationMatchesProbeAndStripHasNoBlankThird) {
         const RgbImage strip = LoadBmp24(Thumbs() + stem + "_s.bmp");
         ASSERT_GT(strip.width, 0);
         for (int k = 0; k < 3; ++k) EXPECT_FALSE(IsFrameBlank(strip, k)) << "third " << k;
+    }
+}
+
+TEST_F(Derovudadar, NoFrameLaterThanItsPointWhenKeyframesAreFarApart) {
+    ASSERT_EQ(Make(Clip("longgop.mp4")), 0);
+    InfoFile nfo;
+    ASSERT_TRUE(ReadInfoFile(Thumbs() + "longgop_s.nfo", nfo));
+    const double points[3] = {30, 100, 170};  // 15, 50 and 85 % of 200 s
+    for (int k = 0; k < 3; ++k) {
+        int h = 0, m = 0, sec = 0;
+        ASSERT_EQ(std::sscanf(nfo.stamps[k].c_str(), "%d:%d:%d", &h, &m, &sec), 3) << nfo.stamps[k];
+        const double at = h * 3600 + m * 60 + sec;
+        // The keyframe at or before the point, or the point itself.
+        EXPECT_LE(at, points[k] + 0.5) << "frame " << k << " shows " << nfo.stamps[k];
+        EXPECT_GE(at, points[k] - 20) << "frame " << k << " shows " << nfo.stamps[k];
     }
 }
 

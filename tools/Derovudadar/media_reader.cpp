@@ -22,7 +22,8 @@ constexpr const char* kDemuxers =
 // How far a picked frame may lie before its point, as a share of the length,
 // so a sparse keyframe layout does not put all three frames at one place.
 constexpr double kSlack = 0.10;
-// A seek that lands further back than this found no usable index.
+// In a file without an index, a seek that lands further back than this fell
+// back to the start.
 constexpr int64_t kFarBehindUs = 5000000;
 // How many frames are decoded at most while waiting for a keyframe.
 constexpr int kKeyframeHunt = 600;
@@ -232,6 +233,9 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     const int64_t earliest = target - static_cast<int64_t>(length * kSlack);
 
     const int64_t ts = av_rescale_q(target + m->startUs, AVRational{1, 1000000}, m->st()->time_base);
+    // With an index the seek lands on the keyframe at or before the point,
+    // however far back that is (long groups of pictures are normal in MP4).
+    const bool indexed = avformat_index_get_entries_count(m->st()) > 0;
     bool seeked = false;
     if (target > 0 && av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_BACKWARD) >= 0) {
         avcodec_flush_buffers(m->dec);
@@ -244,8 +248,8 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     int tries = 0;
     while (m->Decode()) {
         const int64_t t = m->ToUs(m->frame->best_effort_timestamp);
-        if (first && seeked && t >= 0 && target - t > kFarBehindUs) {
-            // No usable index (an AVI without one): the seek fell far back.
+        if (first && seeked && !indexed && t >= 0 && target - t > kFarBehindUs) {
+            // No index (an AVI without one): the seek fell far back.
             // Jump to the packet at the point and wait there for a keyframe.
             first = false;
             if (av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_ANY) >= 0) {
