@@ -127,6 +127,9 @@ protected:
             {"longgop.mp4", {"-f", "lavfi", "-i", "testsrc2=size=96x54:rate=25:duration=200", "-c:v",
                              "libx264", "-preset", "ultrafast", "-g", "500", "-keyint_min", "500",
                              "-sc_threshold", "0", "-pix_fmt", "yuv420p"}},
+            // One keyframe only: the three points still show three pictures.
+            {"onekey.mp4", {"-f", "lavfi", "-i", src + "25:duration=4", "-c:v", "libx264", "-g",
+                            "250", "-pix_fmt", "yuv420p"}},
         };
         for (const auto& [name, args] : clips) {
             std::vector<std::string> a = {"-v", "error", "-y"};
@@ -191,18 +194,30 @@ TEST_F(Derovudadar, InformationMatchesProbeAndStripHasNoBlankThird) {
     }
 }
 
-TEST_F(Derovudadar, NoFrameLaterThanItsPointWhenKeyframesAreFarApart) {
-    ASSERT_EQ(Make(Clip("longgop.mp4")), 0);
-    InfoFile nfo;
-    ASSERT_TRUE(ReadInfoFile(Thumbs() + "longgop_s.nfo", nfo));
-    const double points[3] = {30, 100, 170};  // 15, 50 and 85 % of 200 s
-    for (int k = 0; k < 3; ++k) {
-        int h = 0, m = 0, sec = 0;
-        ASSERT_EQ(std::sscanf(nfo.stamps[k].c_str(), "%d:%d:%d", &h, &m, &sec), 3) << nfo.stamps[k];
-        const double at = h * 3600 + m * 60 + sec;
-        // The keyframe at or before the point, or the point itself.
-        EXPECT_LE(at, points[k] + 0.5) << "frame " << k << " shows " << nfo.stamps[k];
-        EXPECT_GE(at, points[k] - 20) << "frame " << k << " shows " << nfo.stamps[k];
+TEST_F(Derovudadar, EachFrameIsTheKeyframeBeforeItsPointOrThePointItself) {
+    struct Case {
+        const char* clip;
+        double points[3];  // 15, 50 and 85 % of the length
+        double gop;        // seconds between keyframes
+    } cases[] = {
+        {"longgop.mp4", {30, 100, 170}, 20},
+        {"onekey.mp4", {0.6, 2.0, 3.4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_EQ(Make(Clip(c.clip)), 0);
+        InfoFile nfo;
+        ASSERT_TRUE(ReadInfoFile(Thumbs() + fs::path(c.clip).stem().string() + "_s.nfo", nfo));
+        for (int k = 0; k < 3; ++k) {
+            int h = 0, m = 0, sec = 0;
+            ASSERT_EQ(std::sscanf(nfo.stamps[k].c_str(), "%d:%d:%d", &h, &m, &sec), 3) << nfo.stamps[k];
+            const double at = h * 3600 + m * 60 + sec;  // whole seconds
+            EXPECT_LE(at, c.points[k] + 0.5) << "frame " << k << " shows " << nfo.stamps[k];
+            EXPECT_GT(at, c.points[k] - c.gop - 1) << "frame " << k << " shows " << nfo.stamps[k];
+            if (k > 0) {
+                EXPECT_NE(nfo.stamps[k], nfo.stamps[k - 1]) << "frame " << k;
+            }
+        }
     }
 }
 

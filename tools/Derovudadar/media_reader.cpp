@@ -19,9 +19,6 @@ namespace {
 constexpr const char* kDemuxers =
     "mov,matroska,avi,flv,asf,mpeg,mpegts,ogg,nut,rm,mxf,dv,ivf,wav,mp3";
 
-// How far a picked frame may lie before its point, as a share of the length,
-// so a sparse keyframe layout does not put all three frames at one place.
-constexpr double kSlack = 0.10;
 // In a file without an index, a seek that lands further back than this fell
 // back to the start.
 constexpr int64_t kFarBehindUs = 5000000;
@@ -75,6 +72,7 @@ struct MediaReader::Impl {
     double sar = 1;
     int64_t startUs = 0;
     bool eof = false;
+    int64_t lastPickedKeyUs = -1;  // the keyframe an earlier point showed
 
     ~Impl() {
         sws_freeContext(sws);
@@ -230,7 +228,6 @@ bool MediaReader::GrabFrame(double fraction, int height, RgbFrame& out) {
 bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     const int64_t length = m_facts.durationUs > 0 ? m_facts.durationUs : 0;
     const int64_t target = static_cast<int64_t>(length * fraction);
-    const int64_t earliest = target - static_cast<int64_t>(length * kSlack);
 
     const int64_t ts = av_rescale_q(target + m->startUs, AVRational{1, 1000000}, m->st()->time_base);
     // With an index the seek lands on the keyframe at or before the point,
@@ -264,9 +261,11 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
             hunting = false;
             tries = 0;
         }
-        // The keyframe the seek landed on will do when it is close enough;
-        // otherwise decode on to the point itself.
-        const bool early = t >= 0 && (first ? t < earliest : t < target);
+        // The keyframe the seek landed on will do, unless an earlier point
+        // already showed it (a clip with few keyframes): then decode on to
+        // the point itself, so the three pictures differ.
+        const bool early = t >= 0 && t < target && (!first || t <= m->lastPickedKeyUs);
+        if (first && !early) m->lastPickedKeyUs = t;
         first = false;
         if (early && !have) continue;
         RgbFrame candidate;

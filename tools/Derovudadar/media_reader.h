@@ -28,8 +28,8 @@ public:
     const MediaFacts& Facts() const { return m_facts; }
 
     // The frame at `fraction` (0..1) of the length: the keyframe at or before
-    // it when that lies within a tenth of the length, else the frame at the
-    // point itself (a file without an index: the next keyframe). Scaled to
+    // it, or the frame at the point itself when an earlier call already took
+    // that keyframe (a file without an index: the next keyframe). Scaled to
     // `height` rows with the display aspect and rotation applied. A frame of
     // one colour is passed over for a later one where there is any.
     bool GrabFrame(double fraction, int height, RgbFrame& out);
