@@ -230,14 +230,18 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     const int64_t target = static_cast<int64_t>(length * fraction);
 
     const int64_t ts = av_rescale_q(target + m->startUs, AVRational{1, 1000000}, m->st()->time_base);
-    // With an index the seek lands on the keyframe at or before the point,
-    // however far back that is (long groups of pictures are normal in MP4).
-    const bool indexed = avformat_index_get_entries_count(m->st()) > 0;
-    bool seeked = false;
+    bool seeked = false, indexed = false;
     if (target > 0 && av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_BACKWARD) >= 0) {
         avcodec_flush_buffers(m->dec);
         m->eof = false;
         seeked = true;
+        // When the index reaches the point, the seek landed on the keyframe at
+        // or before it, however far back that is (long groups of pictures are
+        // normal in MP4). Otherwise (an AVI without index, known only as far
+        // as it has been read) it fell back to the last place known.
+        const int entries = avformat_index_get_entries_count(m->st());
+        const AVIndexEntry* last = entries > 0 ? avformat_index_get_entry(m->st(), entries - 1) : nullptr;
+        indexed = last && last->timestamp >= ts;
     }
     // Decode from the keyframe up to the point, then take the first picture
     // that is not of one colour.
