@@ -22,7 +22,6 @@ inline constexpr int kMaxVisitedSites = 150;
 inline constexpr int kMaxSitesFromFile = 149;
 inline constexpr std::size_t kMinVisitedUrlLength = 5;
 inline constexpr std::size_t kMaxVisitedTitleBytes = 1999;
-inline constexpr std::size_t kMaxVisitedFileBytes = 4u << 20;
 inline constexpr const char* kVisitedSitesFile = "visitedvideos.xml";
 
 // The address without a "user:password@" part, which is never stored.
