@@ -13,8 +13,16 @@ void Note(FileBatchReport& report, const FileOpOutcome& r) {
     case FileOpResult::Missing:
     case FileOpResult::SameItem: break;
     case FileOpResult::Cancelled: report.cancelled = true; break;
-    case FileOpResult::IntoItself:
-    case FileOpResult::Failed: report.problems.push_back(r); break;
+    case FileOpResult::IntoItself: report.problems.push_back(r); break;
+    case FileOpResult::Failed:
+        if (r.notCopied.empty()) {
+            report.problems.push_back(r);
+            break;
+        }
+        // A folder copied all but these.
+        report.done.push_back(r.target);
+        report.problems.insert(report.problems.end(), r.notCopied.begin(), r.notCopied.end());
+        break;
     }
 }
 

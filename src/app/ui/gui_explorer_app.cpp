@@ -1,6 +1,7 @@
 #include "app/ui/gui_explorer_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
@@ -12,6 +13,7 @@
 #include "updater/ui/updater_settings_page.h"
 #include "app/ui/wx_ids.h"
 #include "capture/ui/internet_view.h"
+#include "platform/data_file.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
@@ -57,6 +59,7 @@ bool CGUI_ExplorerApp::InitInstance() {
     }
     SetTopWindow(frame);
     frame->RestoreWindowPosition();
+    ShowSetAsideFiles(frame);
 
     // A start address gets its page title and icon; the caption follows.
     frame->OpenStartAddress(m_strStartAddress);
@@ -65,6 +68,15 @@ bool CGUI_ExplorerApp::InitInstance() {
 }
 
 int CGUI_ExplorerApp::ExitInstance() { return 1; }
+
+void CGUI_ExplorerApp::ShowSetAsideFiles(wxWindow* parent) {
+    wxString text;
+    for (const std::string& message : TakeSetAsideMessages()) text << wxString::FromUTF8(message) << "\n\n";
+    if (text.empty()) return;
+    BeginModalSkinning();
+    wxMessageBox(text.Trim(), AppTitle(), wxOK | wxICON_WARNING, parent);
+    EndModalSkinning();
+}
 
 void CGUI_ExplorerApp::ShowFfmpegMissing() {
     const wxString title = AppTitle();

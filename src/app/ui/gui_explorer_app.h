@@ -27,6 +27,8 @@ public:
 
 private:
     void ShowFfmpegMissing();
+    // Tells the user about data files that were too large and set aside.
+    void ShowSetAsideFiles(wxWindow* parent);
     void OnAppAbout(wxCommandEvent& event);
     void OnFileNew(wxCommandEvent& event);
     void OnFileOpen(wxCommandEvent& event);
