@@ -3,6 +3,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include <future>
+
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
 #include "app/ui/credits_dlg.h"
@@ -38,13 +40,16 @@ bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
 bool CGUI_ExplorerApp::InitInstance() {
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
-    bool ffmpegPresent;
-    {
+    // Loading the FFmpeg libraries takes a while: the main window's frame is
+    // made meanwhile, and nothing else happens until the check has ended.
+    auto ffmpegPresent = std::async(std::launch::async, [libraries = m_ffmpegLibraries] {
         LibraryProbe probe;
-        ffmpegPresent = AreFfmpegLibrariesPresent(
-            m_ffmpegLibraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
-    }
-    if (!ffmpegPresent) {
+        return AreFfmpegLibrariesPresent(
+            libraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
+    });
+    auto* frame = new CMainFrame();
+    if (!ffmpegPresent.get()) {
+        delete frame;  // never shown: gone before the warning shows
         ShowFfmpegMissing();
         return false;
     }
@@ -52,7 +57,6 @@ bool CGUI_ExplorerApp::InitInstance() {
     if (argc > 1) m_strStartAddress = argv[1];
     InitUpdater();  // finishes an interrupted update; registers the Updates page
 
-    auto* frame = new CMainFrame();
     if (!frame->OnCreate()) {
         frame->Destroy();
         return false;
