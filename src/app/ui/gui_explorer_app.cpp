@@ -1,6 +1,9 @@
 #include "app/ui/gui_explorer_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
 
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
@@ -26,6 +29,15 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileNew, this, wxids::ToWx(ids::ID_FILE_NEW));
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileOpen, this, wxids::ToWx(ids::ID_FILE_OPEN));
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileSave, this, wxids::ToWx(ids::ID_FILE_SAVE));
+}
+
+bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
+    if (!wxApp::Initialize(argc, argv)) return false;
+    // Once for the whole run: PNG, JPEG, ICO and the others for the details
+    // pane, the expanded view and site icons; zip archives for the help book.
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    return true;
 }
 
 bool CGUI_ExplorerApp::InitInstance() {

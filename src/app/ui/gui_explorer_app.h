@@ -13,6 +13,9 @@ class CGUI_ExplorerApp : public wxApp {
 public:
     CGUI_ExplorerApp();
 
+    // Registers what every window of the program relies on (picture formats,
+    // the help book's archive file system) before any window exists.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
 

@@ -1,6 +1,7 @@
 #include "app/ui/main_frame.h"
 
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -38,6 +39,7 @@
 #include "platform/profile_store.h"
 #include "platform/ui/gtk_style.h"
 #include "platform/ui/native_size.h"
+#include "platform/ui/toolbar_native.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -45,6 +47,13 @@ CMainFrame* g_pMainFrame = nullptr;
 
 constexpr int kMinColumnWidth = 100;
 constexpr int kUrlBoxMargin = 465;  // the address box is the frame width less this
+const wxSize kDefaultSize(1024, 768);
+// The least client area in which every control stays usable: the toolbar's
+// buttons beside an address box, both columns with readable path boxes beside
+// the docked conversion settings, and the settings' profile row above the
+// details pane.
+const wxSize kMinClientSize(960, 560);
+constexpr int kPlacementSettleMs = 300;
 
 // Section and key of the docking layout: loaded when present, never written.
 constexpr const char* kLayoutSection = "Layouts";
@@ -57,9 +66,15 @@ CMainFrame::CMainFrame() {
     // A frame that starts maximised (the stored state 3, also the default)
     // asks for it before it is first shown.
     const bool maximised = AppProfile().GetProfileInt("MainFrame", "iWinState", 3) == 3;
-    wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, wxSize(1024, 768),
+    wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, kDefaultSize,
                     wxDEFAULT_FRAME_STYLE | (maximised ? wxMAXIMIZE : 0));
     SetName("XTPMainFrame");
+    // Until the window has been in the normal state, its normal rectangle is
+    // the one it was created with, centred on the screen.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    m_normalRect = wxRect(screen.GetPosition() + (screen.GetSize() - kDefaultSize) / 2, kDefaultSize);
+    m_placementSettle.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnPlacementSettled(); }, m_placementSettle.GetId());
     g_pMainFrame = this;
 }
 
@@ -132,10 +147,14 @@ bool CMainFrame::OnCreate() {
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) { e.Skip(); RememberNormalRect(); });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& e) { e.Skip(); RememberNormalRect(); });
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_SHELL_NOTIFY, &CMainFrame::OnShellNotify, this);
     Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& e) { e.Skip(); CallAfter(&CMainFrame::LayoutColumns); });
 
+    // With the menu bar and the toolbar in place, so they are counted.
+    SetMinClientSize(kMinClientSize);
     m_startupWorker.Start(StartupJob());
     Refresh();
     return true;
@@ -191,7 +210,7 @@ bool CMainFrame::CreateStandardToolBar() {
     m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBitmap(ids::IDI_HELP, 32),
                         "Help (F1)");
     // The toolbar's context menu offers Customize.
-    m_pToolBar->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
+    BindToolBarContextMenu(m_pToolBar, [this] {
         wxMenu menu;
         menu.Append(wxids::ToWx(ids::ID_CUSTOMIZE), "Customize...");
         PopupMenu(&menu);
@@ -260,7 +279,9 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     RememberNormalRect();
     LayoutColumns();
     if (m_pUrlCombo && m_pToolBar) {
-        const int width = std::max(0, GetClientSize().x - kUrlBoxMargin);
+        // Never narrower than at the least window size: GTK reports tiny
+        // sizes before the window is first laid out.
+        const int width = std::max(kMinClientSize.x, GetClientSize().x) - kUrlBoxMargin;
         m_pUrlCombo->SetMinSize(wxSize(width, -1));
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
@@ -275,16 +296,27 @@ void CMainFrame::OnMove(wxMoveEvent& event) {
 }
 
 void CMainFrame::RememberNormalRect() {
-    if (IsShown() && !IsMaximized() && !IsIconized()) m_normalRect = GetRect();
+    // GTK reports a new size and a new state (maximised, minimised) one after
+    // the other, in either order: take the rectangle once both have settled.
+    m_placementSettle.StartOnce(kPlacementSettleMs);
+}
+
+void CMainFrame::OnPlacementSettled() {
+    if (!IsShown() || IsMaximized() || IsIconized()) return;
+    const wxRect r = GetRect();
+    const wxSize least = GetMinSize();
+    if (r.width >= least.x && r.height >= least.y) m_normalRect = r;
 }
 
 void CMainFrame::OnShellNotify(wxCommandEvent& event) {
     if (event.GetInt() != shellnotify::INTERNET_CHOSEN || !m_wndSplitter) return;
-    if (dynamic_cast<CInternetView*>(m_wndSplitter->GetWindow2())) return;
+    // The last column: the only window while the left column is hidden.
+    wxWindow* old = m_wndSplitter->IsSplit() ? m_wndSplitter->GetWindow2() : m_wndSplitter->GetWindow1();
+    if (!old || dynamic_cast<CInternetView*>(old)) return;
     // The right explorer pane is hidden, not destroyed, and stays hidden.
     auto* view = new CInternetView(m_wndSplitter);
-    wxWindow* old = m_wndSplitter->GetWindow2();
     m_wndSplitter->ReplaceWindow(old, view);
+    view->Show();
     old->Hide();
     m_pInternetView = view;
 }
@@ -329,7 +361,9 @@ WindowPlacement CMainFrame::CurrentPlacement() const {
     wp.showCmd = IsMaximized() ? 3 : (IsIconized() ? 2 : 1);
     wp.ptMinPosition = {-1, -1};
     wp.ptMaxPosition = {-1, -1};
-    const wxRect normal = m_normalRect.IsEmpty() ? GetRect() : m_normalRect;
+    // In the normal state the window's rectangle is the normal one; otherwise
+    // the last settled normal rectangle (or the one of the window's creation).
+    const wxRect normal = wp.showCmd == 1 ? GetRect() : m_normalRect;
     wp.rcNormalPosition = {normal.x, normal.y, normal.x + normal.width, normal.y + normal.height};
     return wp;
 }
@@ -350,8 +384,8 @@ void CMainFrame::RestoreWindowPosition() {
         const PlacementRect& r = wp->rcNormalPosition;
         if (r.right > r.left && r.bottom > r.top) {
             if (IsMaximized()) Maximize(false);
-            SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
-            m_normalRect = GetRect();
+            m_normalRect = wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            SetSize(m_normalRect);
         }
         Maximize(wp->showCmd == 3);
     }

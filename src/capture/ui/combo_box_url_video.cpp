@@ -47,7 +47,9 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
                            wxCB_DROPDOWN | wxTE_PROCESS_ENTER) {
     SetToolTip(" ");
     m_defaultIcon = wxArtProvider::GetBitmap(wxART_GO_HOME, wxART_MENU, wxSize(16, 16));
-    SetCustomPaintWidth(kIconArea);
+    // Laid out with the box's first real size: resizing the edit now, before
+    // GTK gave the box a width, would ask for a negative one.
+    m_widthCustomPaint = kIconArea;
     SetPopupMaxHeight(kMaxVisibleRows * kRowHeight);
     m_hoverTimer.SetOwner(this);
     // A field of its own colours: in the toolbar the box would otherwise take
