@@ -39,6 +39,7 @@
 #include "platform/profile_store.h"
 #include "platform/ui/gtk_style.h"
 #include "platform/ui/native_size.h"
+#include "platform/ui/on_mapped.h"
 #include "platform/ui/toolbar_native.h"
 #include "resources/resource_ids.h"
 
@@ -63,11 +64,12 @@ constexpr const char* kLayoutStandard = "Standard";
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
 
 CMainFrame::CMainFrame() {
-    // A frame that starts maximised (the stored state 3, also the default)
-    // asks for it before it is first shown.
-    const bool maximised = AppProfile().GetProfileInt("MainFrame", "iWinState", 3) == 3;
-    wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, kDefaultSize,
-                    wxDEFAULT_FRAME_STYLE | (maximised ? wxMAXIMIZE : 0));
+    // A frame that starts maximised (the stored state 3, also the default) is
+    // maximised once it is shown in its normal rectangle (RestoreWindowPosition):
+    // created maximised, GTK would know no normal size to restore it to.
+    m_bStartMaximised = AppProfile().GetProfileInt("MainFrame", "iWinState", 3) == 3;
+    // Its size is given by LoadSettings, before GTK first lays the window out.
+    wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     SetName("XTPMainFrame");
     // Until the window has been in the normal state, its normal rectangle is
     // the one it was created with, centred on the screen.
@@ -335,7 +337,16 @@ void CMainFrame::ApplyTransparencyAtStart() {
 void CMainFrame::LoadSettings() {
     CProfileStore& profile = AppProfile();
     const MainWindowSettings window = ReadWindowSettings(profile);
-    if (window.nWinState != 3) SetSize(window.nLeft, window.nTop, window.nWidth, window.nHeight);
+    if (window.nWinState != 3) m_normalRect = wxRect(window.nLeft, window.nTop, window.nWidth, window.nHeight);
+    // The stored placement's normal rectangle wins (RestoreWindowPosition);
+    // it is given here, while GTK still takes a size for the window's first
+    // appearance, which is also where the window manager restores it to.
+    if (const auto wp = ReadWindowPlacement(profile)) {
+        const PlacementRect& r = wp->rcNormalPosition;
+        if (r.right > r.left && r.bottom > r.top)
+            m_normalRect = wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    SetSize(m_normalRect);
     ReadLookSettings(profile);
     if (g_pLeftView) g_pLeftView->SetConvertMode(g_bConvertAndCopy);
     if (m_pUrlCombo) m_pUrlCombo->LoadVisitedSites();
@@ -379,17 +390,24 @@ void CMainFrame::OnRestoreStartFolders() {
 }
 
 void CMainFrame::RestoreWindowPosition() {
-    // A stored placement wins over the rectangle that LoadSettings applied.
-    if (const auto wp = ReadWindowPlacement(AppProfile())) {
-        const PlacementRect& r = wp->rcNormalPosition;
-        if (r.right > r.left && r.bottom > r.top) {
-            if (IsMaximized()) Maximize(false);
-            m_normalRect = wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-            SetSize(m_normalRect);
-        }
-        Maximize(wp->showCmd == 3);
-    }
+    // The stored placement (its rectangle applied by LoadSettings) decides
+    // the state; without one the frame keeps the state of its creation.
+    bool maximise = m_bStartMaximised;
+    if (const auto wp = ReadWindowPlacement(AppProfile())) maximise = wp->showCmd == 3;
     Show();
+    // Maximised once on screen, so the window manager knows the normal
+    // rectangle to restore it to.
+    if (maximise)
+        CallOnceMapped(this, [this] {
+            // GTK maps the window as small as it can be whatever size it was
+            // given: give the normal rectangle again (wxWidgets passes only a
+            // changed size on), then maximise.
+            const wxRect normal = m_normalRect;
+            SetSize(normal.GetSize() - wxSize(1, 1));
+            SetSize(normal);
+            m_normalRect = normal;
+            CallAfter([this] { Maximize(true); });
+        });
     Update();
 }
 

@@ -200,6 +200,7 @@ private:
     std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state
     wxTimer m_placementSettle;
+    bool m_bStartMaximised = true;  // "iWinState" 3 at creation
     StartupWorker m_startupWorker;
 };
 
