@@ -111,6 +111,9 @@ TEST(MessageBoxes, ALongNameWrapsInsideTheScreen) {
     EXPECT_LE(seen.width, screen.width);
     EXPECT_GE(seen.x, 0);
     EXPECT_LE(seen.x + seen.width, screen.GetRight() + 1);
+    // Placed for its wrapped size: over the middle of the main window.
+    const wxRect main = frame->GetScreenRect();
+    EXPECT_NEAR(seen.x + seen.width / 2, main.x + main.width / 2, 60);
     EXPECT_TRUE(std::filesystem::exists(dir.file("a.mp4")));
     frame->Destroy();
 }

@@ -104,7 +104,7 @@ int CDropPromptDlg::ShowModal() {
     const wxPoint at = m_message->GetPosition();
     const int messageWidth = std::max(l.messageWidth, text.x);
     const int messageHeight = std::max(l.messageHeight, text.y);
-    const int down = std::max(0, at.y + messageHeight + 6 - l.questionY);
+    const int down = std::max(0, at.y + messageHeight + 10 - l.questionY);
     const int wider = std::max(0, at.x + messageWidth + 20 - l.dialogWidth);
     SetSize(wxSize(l.dialogWidth + wider, l.dialogHeight + down));
     m_message->SetSize(wxSize(messageWidth, messageHeight));
@@ -112,9 +112,13 @@ int CDropPromptDlg::ShowModal() {
     m_chkShowAgain->Move(l.checkX, l.checkY + down);
     m_ok->Move(l.okX + wider, l.buttonsY + down);
     m_cancel->Move(l.cancelX + wider, l.buttonsY + down);
-    // The buttons inside the client area whatever the frame takes.
-    const int bottom = m_ok->GetRect().GetBottom() + 12;
-    if (GetClientSize().y < bottom) SetClientSize(GetClientSize().x, bottom);
+    // The buttons inside the client area, with a margin, whatever the frame takes.
+    const wxSize need(m_cancel->GetRect().GetRight() + 12, m_ok->GetRect().GetBottom() + 12);
+    wxSize client = GetClientSize();
+    if (client.x < need.x || client.y < need.y) {
+        client.IncTo(need);
+        SetClientSize(client);
+    }
     CentreOnScreen();
     return wxDialog::ShowModal();
 }
