@@ -32,6 +32,15 @@ std::string Strftime(const char* fmt, const std::tm& t) {
     return std::string(buf, n);
 }
 
+// Appends the quoted text that starts at the quote p[i] ('' is a quote,
+// an unclosed quote runs to the end); returns the index after it.
+size_t TakeQuoted(const std::string& p, size_t i, std::string& out) {
+    const size_t end = p.find('\'', i + 1);
+    if (end == i + 1) out += '\'';
+    else out += p.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    return end == std::string::npos ? p.size() : end + 1;
+}
+
 void EraseAll(std::string& s, const std::string& what) {
     for (size_t p; (p = s.find(what)) != std::string::npos;) s.erase(p, what.size());
 }
@@ -59,11 +68,8 @@ std::string FormatLongDate(const std::tm& t, const LocaleData& locale) {
     std::string out;
     for (size_t i = 0; i < p.size();) {
         const char c = p[i];
-        if (c == '\'') {  // quoted text; '' is a quote
-            const size_t end = p.find('\'', i + 1);
-            if (end == i + 1) out += '\'';
-            else out += p.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? p.size() : end + 1;
+        if (c == '\'') {
+            i = TakeQuoted(p, i, out);
             continue;
         }
         const size_t n = RunLength(p, i);
@@ -140,10 +146,7 @@ std::string LongDateFromCldr(const std::string& pattern) {
     for (size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
         if (c == '\'') {
-            const size_t end = pattern.find('\'', i + 1);
-            if (end == i + 1) literal += '\'';
-            else literal += pattern.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? pattern.size() : end + 1;
+            i = TakeQuoted(pattern, i, literal);
             continue;
         }
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
@@ -208,11 +211,10 @@ LocaleData LocaleData::ForLocale(const std::string& name) {
     if (d.thousandsSeparator.empty()) d.thousandsSeparator = ",";
     // The long date as the locale writes it; the C library has no such
     // format, only the short one, whose field order is the fallback.
-    std::string timeName = name;
+    std::string timeName = name;  // "": the environment's, as newlocale takes it
     for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(var);
         if (!timeName.empty()) break;
-        if (value && *value) timeName = value;
+        if (const char* value = std::getenv(var); value && *value) timeName = value;
     }
     const std::string longDate = LongDateFromCldr(FullDatePattern(timeName));
     const std::string dateFmt = nl_langinfo_l(D_FMT, loc);

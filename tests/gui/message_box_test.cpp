@@ -87,11 +87,8 @@ TEST(MessageBoxes, ALongNameWrapsInsideTheScreen) {
     // Click the first row, F2, type the taken name, Enter.
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(0, rect));
+    ClickAt(list, wxPoint(rect.x + 30, rect.y + rect.height / 2));
     wxUIActionSimulator sim;
-    sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2)));
-    PumpFor(100ms);
-    sim.MouseClick();
-    PumpFor(300ms);
     sim.Char(WXK_F2);
     ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
     list->GetEditControl()->SelectAll();

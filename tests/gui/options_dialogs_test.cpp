@@ -91,17 +91,6 @@ int WorstDistance(wxWindow* window, const std::string& picture, std::initializer
     return worst;
 }
 
-// Presses the left button at a window's point (its centre by default), with
-// the mouse moved there first, as a user clicks.
-void ClickAt(wxWindow* w, wxPoint client = wxDefaultPosition) {
-    if (client == wxDefaultPosition) client = wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
-    wxUIActionSimulator sim;
-    sim.MouseMove(w->ClientToScreen(client));
-    PumpFor(std::chrono::milliseconds(100));
-    sim.MouseClick();
-    PumpFor(std::chrono::milliseconds(250));
-}
-
 // The program started as main starts it, the dialogs of its start answered.
 CMainFrame* StartAnswered() {
     DialogAnswerer answer([](wxDialog*) { return wxID_OK; });

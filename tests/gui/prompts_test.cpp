@@ -7,7 +7,6 @@
 #include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
-#include <wx/uiaction.h>
 
 #include <filesystem>
 
@@ -18,19 +17,6 @@
 #include "support/temp_dir.h"
 
 using namespace testsupport;
-
-namespace {
-
-void ClickCentre(wxWindow* w) {
-    wxUIActionSimulator sim;
-    const wxRect r = w->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    PumpFor(std::chrono::milliseconds(100));
-    sim.MouseClick();
-    PumpFor(std::chrono::milliseconds(200));
-}
-
-}  // namespace
 
 TEST(DropPrompts, EveryLineOfTheDestinationShowsApartFromTheQuestion) {
     TempDir dir;
@@ -77,7 +63,7 @@ TEST(DropPrompts, EveryLineOfTheDestinationShowsApartFromTheQuestion) {
             const wxRect screen = wxDisplay(0u).GetGeometry();
             EXPECT_TRUE(screen.Contains(prompt.GetScreenRect())) << folder;
 
-            ClickCentre(cancel);
+            ClickAt(cancel);
         };
         wxTheApp->CallAfter([&] {
             check();
