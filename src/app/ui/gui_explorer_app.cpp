@@ -20,6 +20,7 @@
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
+#include "platform/ui/message_box_wrap.h"
 #include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
@@ -38,6 +39,7 @@ bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
 }
 
 bool CGUI_ExplorerApp::InitInstance() {
+    WrapMessageBoxText();  // long words in message boxes wrap within the screen
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
     // Loading the FFmpeg libraries takes a while: the main window's frame is

@@ -7,6 +7,7 @@
 #include "platform/ui/shell_file_icon.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
+#include "explorer/ui/modified_column.h"
 #include "explorer/shell_text_format.h"
 
 #include <wx/app.h>
@@ -39,6 +40,10 @@ void AppendModel(wxMenu& menu, const MenuModel& model) {
         } else menu.Append(e.id, wxString::FromUTF8(e.text));
     }
 }
+// The Modified column grows to the locale's longest date and time.
+int ColumnWidth(const wxWindow& list, const ShellColumn& column) {
+    return column.stringId == 9339 ? ModifiedColumnWidth(list, column.width) : column.width;
+}
 }  // namespace
 
 CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
@@ -49,7 +54,8 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     m_images.Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
     SetImageList(&m_images, wxIMAGE_LIST_SMALL);
     for (const auto& c : Columns())
-        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
+        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                     ColumnWidth(*this, c));
     m_cutAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CShellListCtrl::OnActivated, this);
@@ -246,7 +252,7 @@ void CShellListCtrl::SetView(View view) {
     // differ in the columns shown.
     m_view = view;
     const auto& cols = Columns();
-    for (int c = 1; c < 4; ++c) SetColumnWidth(c, view == Details ? cols[c].width : 0);
+    for (int c = 1; c < 4; ++c) SetColumnWidth(c, view == Details ? ColumnWidth(*this, cols[c]) : 0);
     SetColumnWidth(0, view == Details ? cols[0].width : (view == LargeIcons ? 360 : 260));
 }
 
