@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -170,6 +173,7 @@ struct Transfer {
     CURL* easy = nullptr;
     PartFile* file = nullptr;
     std::uint64_t received = 0;
+    std::uint64_t wireBytes = 0;  // headers and body, for the low-speed limit
     // Set when this side stopped the transfer; takes precedence over curl's code.
     HttpFailure abortFailure = HttpFailure::None;
     std::string abortReason;
@@ -210,6 +214,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             t->response.body.append(data, len);
         }
         t->received += len;
+        t->wireBytes += len;
         if (t->request.onProgress) {
             curl_off_t total = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
@@ -227,6 +232,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t len = size * count;
+    t->wireBytes += len;
     try {
         auto& headers = t->response.headers;
         std::string_view line(data, len);
@@ -256,9 +262,41 @@ HttpResponse Fail(HttpFailure failure, std::string reason) {
     return r;
 }
 
-// Runs the transfer through a multi handle so the cancel flag is seen within
-// kPollMs even while the server sends nothing.
+// True (and the transfer marked Stalled) when fewer bytes than the request's
+// low-speed limit arrived during the window that just ended.
+class LowSpeedCheck {
+public:
+    explicit LowSpeedCheck(const HttpRequest& r)
+        : m_on(r.lowSpeedBytesPerSec > 0 && r.lowSpeedWindowMs > 0),
+          m_window(std::chrono::milliseconds(std::max(1L, r.lowSpeedWindowMs))),
+          m_minBytes(r.lowSpeedBytesPerSec * static_cast<std::uint64_t>(std::max(1L, r.lowSpeedWindowMs)) / 1000),
+          m_start(std::chrono::steady_clock::now()) {}
+
+    bool Stalled(Transfer& t) {
+        if (!m_on) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_start < m_window) return false;
+        if (t.wireBytes - m_bytesAtStart < m_minBytes) {
+            t.Abort(HttpFailure::Stalled, "the server stopped sending");
+            return true;
+        }
+        m_start = now;
+        m_bytesAtStart = t.wireBytes;
+        return false;
+    }
+
+private:
+    bool m_on;
+    std::chrono::steady_clock::duration m_window;
+    std::uint64_t m_minBytes;
+    std::chrono::steady_clock::time_point m_start;
+    std::uint64_t m_bytesAtStart = 0;
+};
+
+// Runs the transfer through a multi handle so the cancel flag and the
+// low-speed limit are seen within kPollMs even while the server sends nothing.
 CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
+    LowSpeedCheck lowSpeed(t.request);
     MultiPtr multi(curl_multi_init(), &curl_multi_cleanup);
     if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
         why = "cannot start the transfer";
@@ -271,6 +309,10 @@ CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
         if (mc == CURLM_OK && running && t.Cancelled()) {
             t.Abort(HttpFailure::Cancelled, "cancelled");
             result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (mc == CURLM_OK && running && lowSpeed.Stalled(t)) {
+            result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
         if (mc == CURLM_OK && running) mc = curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
@@ -420,6 +462,11 @@ bool TestConnection(const std::string& url, long timeoutMs) {
         if (curl_url_get(u.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK) return false;
         const std::string portText = port;
         curl_free(port);
+        char* scheme = nullptr;
+        curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0);
+        std::string originalScheme = scheme ? scheme : "";
+        curl_free(scheme);
+        for (char& c : originalScheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         curl_url_set(u.get(), CURLUPART_PORT, portText.c_str(), 0);
         curl_url_set(u.get(), CURLUPART_SCHEME, "http", 0);
         curl_url_set(u.get(), CURLUPART_USER, nullptr, 0);
@@ -431,7 +478,20 @@ bool TestConnection(const std::string& url, long timeoutMs) {
         curl_easy_setopt(e, CURLOPT_CURLU, u.get());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
         curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+        // The proxy a fetch would use. libcurl picks http_proxy by itself for
+        // the plain-http address above; the https one is named here, from the
+        // environment as libcurl reads it. no_proxy applies to both.
+        if (originalScheme == "https") {
+            const char* proxy = "";  // none: http_proxy is not for https
+            for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+                const char* value = std::getenv(name);
+                if (value && *value) {
+                    proxy = value;
+                    break;
+                }
+            }
+            curl_easy_setopt(e, CURLOPT_PROXY, proxy);
+        }
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, timeoutMs));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, timeoutMs));

@@ -20,6 +20,8 @@
 
 inline constexpr long kHttpMaxRedirects = 10;
 inline constexpr std::uint64_t kHttpDefaultMaxBody = 32ull * 1024 * 1024;
+inline constexpr std::uint64_t kHttpDefaultLowSpeedBytesPerSec = 1024;
+inline constexpr long kHttpDefaultLowSpeedWindowMs = 60000;
 
 struct HttpRequest {
     std::string url{};
@@ -29,6 +31,10 @@ struct HttpRequest {
     bool followRedirects = false;
     long connectTimeoutMs = 15000;
     long totalTimeoutMs = 60000;       // the whole transfer, connect included
+    // A transfer that receives fewer than lowSpeedBytesPerSec on average over
+    // lowSpeedWindowMs ends with HttpFailure::Stalled (0 turns the check off).
+    std::uint64_t lowSpeedBytesPerSec = kHttpDefaultLowSpeedBytesPerSec;
+    long lowSpeedWindowMs = kHttpDefaultLowSpeedWindowMs;
     std::uint64_t maxBodyBytes = kHttpDefaultMaxBody;
     // Non-empty: the body goes to this file instead of HttpResponse::body. It is
     // written under a temporary name beside the target and renamed into place
@@ -49,6 +55,7 @@ enum class HttpFailure {
     InvalidRequest,  // bad address, scheme other than http/https, bad header or method
     Network,         // resolve, connect, TLS, protocol or redirect failure
     Timeout,         // connect or total time limit reached
+    Stalled,         // below the low-speed limit for its window: "the server stopped sending"
     TooLarge,        // the body is (or is announced to be) over maxBodyBytes
     Cancelled,       // the cancel flag was set
     File,            // saveToFile could not be created, written or renamed
@@ -72,7 +79,9 @@ std::string FindHttpHeader(const HttpHeaders& headers, const std::string& name);
 
 HttpResponse HttpFetch(const HttpRequest& request);
 
-// The connection test: a plain TCP connect (no proxy, no TLS, nothing sent) to
-// the address's host and port (default 80 for http, 443 for https), within
-// timeoutMs. False for an address that is not http or https.
+// The connection test: a plain TCP connect (no TLS, nothing sent) to where a
+// fetch of the address would connect: the proxy that the environment names for
+// it (http_proxy, https_proxy, all_proxy, no_proxy, as HttpFetch uses them),
+// else the address's host and port (default 80 for http, 443 for https),
+// within timeoutMs. False for an address that is not http or https.
 bool TestConnection(const std::string& url, long timeoutMs);

@@ -79,7 +79,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
         const std::string staging = folder + "." + name + ".download";
         if (!isUpdater) {
             if (!lists.AddFile(name)) return Outcome(UpdateDownloadResult::Failed, index, lists.Error());
-            manifest.emplace_back(name, file.sha256);
+            manifest.push_back({name, file.sha256, file.executable});
         }
 
         progress.fileNumber = index + 1;
@@ -96,6 +96,8 @@ UpdateDownloadOutcome DownloadUpdateFiles(
         request.followRedirects = false;
         request.connectTimeoutMs = plan.connectTimeoutMs;
         request.totalTimeoutMs = plan.fileTimeoutMs;
+        request.lowSpeedBytesPerSec = plan.lowSpeedBytesPerSec;
+        request.lowSpeedWindowMs = plan.lowSpeedWindowMs;
         request.maxBodyBytes = file.size > 0 ? static_cast<std::uint64_t>(file.size)
                                              : kUnannouncedFileMaxBytes;
         request.saveToFile = staging;
@@ -138,7 +140,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
     const std::string versionPath = plan.tempFolder + kUpdateVersionFile;
     if (!WriteNewFile(versionPath, plan.version))
         return Outcome(UpdateDownloadResult::Failed, -1, "Cannot write " + versionPath);
-    manifest.emplace_back(kUpdateVersionFile, Sha256OfBytes(plan.version));
+    manifest.push_back({kUpdateVersionFile, Sha256OfBytes(plan.version), false});
     if (!WriteUpdateManifest(plan.tempFolder + kUpdateManifestFile, manifest))
         return Outcome(UpdateDownloadResult::Failed, -1, "Cannot write the update manifest");
     return Outcome(UpdateDownloadResult::Complete);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http_client.h"
 #include "updater/update_feed.h"
 
 // The download of an update's files, in feed order, each checked against its
@@ -22,6 +23,10 @@ struct UpdateDownloadPlan {
     std::string programFileName;  // tells which file is the updater
     long connectTimeoutMs = 15000;
     long fileTimeoutMs = 60L * 60 * 1000;
+    // A file that arrives slower than this over the window fails with "the
+    // server stopped sending".
+    std::uint64_t lowSpeedBytesPerSec = kHttpDefaultLowSpeedBytesPerSec;
+    long lowSpeedWindowMs = kHttpDefaultLowSpeedWindowMs;
 };
 
 struct UpdateDownloadProgress {
