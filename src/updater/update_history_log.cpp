@@ -36,7 +36,7 @@ bool CUpdateHistoryLog::AppendEntry(std::string name, std::string description,
         m_error = "Cannot create the folder of " + m_path + ": " + std::strerror(errno);
         return false;
     }
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_error = "Cannot open " + m_path + ": " + std::strerror(errno);
         return false;
@@ -47,7 +47,7 @@ bool CUpdateHistoryLog::AppendEntry(std::string name, std::string description,
     struct stat st {};
     char last = '\n';
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        const int rd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int rd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
         if (rd >= 0) {
             if (::pread(rd, &last, 1, st.st_size - 1) != 1) last = '\n';
             ::close(rd);
@@ -63,7 +63,7 @@ bool CUpdateHistoryLog::AppendEntry(std::string name, std::string description,
 
 void CUpdateHistoryLog::Load() {
     m_aEntries.clear();
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     std::string content;

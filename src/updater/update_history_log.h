@@ -24,8 +24,8 @@ public:
     // Appends one line at the end of the file, in place: what is there is
     // never read back or rewritten. A "|" inside a field is written as "/", a
     // line end as a space. The folder is created when missing. False, with the
-    // reason in Error(), when the line could not be written whole (a symbolic
-    // link in the file's place is refused, not followed).
+    // reason in Error(), when the line could not be written whole. A file the
+    // user replaced by a symbolic link is written through it.
     bool AppendEntry(std::string name, std::string description, std::string installedOn,
                      std::string status);
     // Reads the newest kMaxEntries lines, oldest of them first, from at most

@@ -218,9 +218,11 @@ bool CMainFrame::OnCustomerAlert(const CustomerAlert& alert) {
     m_strAlertUrl = alert.linkUrl;
     if (m_strAlertImage.empty()) return true;
     if (!m_pAlertPopup) m_pAlertPopup = new CMisXTPPopupControl(this);
-    // The popup sits at the details pane; without one it is not shown.
-    if (!g_pFilePropDlg || !g_pFilePropDlg->IsShownOnScreen()) return false;
-    m_pAlertPopup->ShowAt(g_pFilePropDlg->GetScreenRect());
+    // The popup sits at the details pane; without one it is not shown. A
+    // hidden pane has no place on screen: the popup then takes the main
+    // window's bottom-right corner.
+    if (!g_pFilePropDlg) return false;
+    m_pAlertPopup->ShowAt(g_pFilePropDlg->IsShownOnScreen() ? g_pFilePropDlg->GetScreenRect() : GetScreenRect());
     return true;
 }
 
