@@ -10,6 +10,7 @@
 
 #include "platform/process.h"
 #include "platform/process_list.h"
+#include "support/staged_update.h"
 #include "support/temp_dir.h"
 #include "updater/update_handoff.h"
 #include "updater/update_history_log.h"
@@ -38,19 +39,7 @@ struct InstallFixture : ::testing::Test {
     }
     void Stage(const std::vector<std::pair<std::string, std::string>>& files,
                const std::string& version = "2030.01.01", const std::set<std::string>& executables = {}) {
-        UpdateListWriter lists;
-        ASSERT_TRUE(lists.Open(tempFolder));
-        ManifestEntries manifest;
-        for (const auto& [name, content] : files) {
-            ASSERT_TRUE(WriteNewFile(tempFolder + name, content));
-            lists.AddFile(name);
-            manifest.push_back({name, Sha256OfBytes(content), executables.count(name) > 0});
-        }
-        lists.AddFile(kUpdateVersionFile);
-        lists.Close();
-        ASSERT_TRUE(WriteNewFile(tempFolder + kUpdateVersionFile, version));
-        manifest.emplace_back(kUpdateVersionFile, Sha256OfBytes(version));
-        ASSERT_TRUE(WriteUpdateManifest(tempFolder + kUpdateManifestFile, manifest));
+        ASSERT_TRUE(StageDownloadedUpdate(tempFolder, files, version, executables));
     }
     UpdateInstallResult Install() {
         UpdateInstallSettings s;
