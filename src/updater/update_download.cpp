@@ -36,6 +36,10 @@ std::string DownloadProgressText(const UpdateDownloadProgress& p) {
     return text;
 }
 
+std::string DownloadStoppedText(const std::string& name, const std::string& reason) {
+    return "The download of " + name + " stopped: " + reason + ".";
+}
+
 std::string DownloadFailedText(const std::string& updateName, const std::string& url,
                                const std::string& downloadPageUrl) {
     return "Update name: " + updateName + "\n\nCannot open file from remote location: \n" + url +

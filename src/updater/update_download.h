@@ -63,6 +63,9 @@ UpdateDownloadOutcome DownloadUpdateFiles(
 // "Downloading file <name> <kb> kb / <kb> kb\nFile: <n> of <count>".
 std::string DownloadProgressText(const UpdateDownloadProgress& p);
 
+// "The download of <name> stopped: <reason>." for the download dialog.
+std::string DownloadStoppedText(const std::string& name, const std::string& reason);
+
 // The message shown when a file fails.
 std::string DownloadFailedText(const std::string& updateName, const std::string& url,
                                const std::string& downloadPageUrl);
