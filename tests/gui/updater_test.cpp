@@ -70,7 +70,6 @@ struct UpdaterWindows : ::testing::Test {
         InitUpdater();
         frame = StartProgram();
         ASSERT_NE(frame, nullptr);
-        PumpFor(std::chrono::milliseconds(200));  // what the start posts for later
         startAnswers = answer.titles();
         answered.clear();
         UpdateFolders() = {programFolder, GetTempFolder(), "Halvergent"};

@@ -1,8 +1,6 @@
-#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include "app/ui/app_strings.h"
-#include "app/ui/main_frame.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 #include "updater/ui/updater_settings_page.h"
@@ -14,16 +12,15 @@ void InitUpdater() {
     if (!temp.empty()) {
         RecoverUpdateJournal(GetProgramFolder(), temp);
         // The updater that started this copy left its outcome: a refusal or a
-        // problem is told once the main window is up.
+        // problem is told before the main window and its update check appear.
         UpdateOutcome outcome;
         if (TakeUpdateOutcome(temp, outcome)) {
             const std::string text = UpdateOutcomeText(outcome);
-            if (!text.empty())
-                wxTheApp->CallAfter([text] {
-                    BeginModalSkinning();
-                    wxMessageBox(wxString::FromUTF8(text), AppTitle(), wxOK | wxICON_WARNING, GetMainFrame());
-                    EndModalSkinning();
-                });
+            if (!text.empty()) {
+                BeginModalSkinning();
+                wxMessageBox(wxString::FromUTF8(text), AppTitle(), wxOK | wxICON_WARNING);
+                EndModalSkinning();
+            }
         }
     }
     RegisterUpdaterOptionsPage();
