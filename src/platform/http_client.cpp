@@ -213,6 +213,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         } else {
             t->response.body.append(data, len);
         }
+        if (t->request.onBodyData) t->request.onBodyData(data, len);
         t->received += len;
         t->wireBytes += len;
         if (t->request.onProgress) {

@@ -46,6 +46,9 @@ struct HttpRequest {
     // Called on the calling thread as body bytes arrive; total is 0 when the
     // length is not announced.
     std::function<void(std::uint64_t received, std::uint64_t total)> onProgress{};
+    // Called on the calling thread with each piece of the body, in order, as
+    // it is stored (for a checksum taken while the body arrives).
+    std::function<void(const char* data, std::size_t size)> onBodyData{};
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;

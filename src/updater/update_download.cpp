@@ -106,6 +106,10 @@ UpdateDownloadOutcome DownloadUpdateFiles(
                                              : kUnannouncedFileMaxBytes;
         request.saveToFile = staging;
         request.cancel = cancel;
+        // The checksum is taken from the bytes as they are written, so the
+        // file is not read a second time.
+        Sha256Stream sum;
+        request.onBodyData = [&sum](const char* data, std::size_t size) { sum.Update(data, size); };
         request.onProgress = [&](std::uint64_t received, std::uint64_t) {
             progress.fileBytes = static_cast<std::int64_t>(received);
             progress.bytesDone = doneBefore + progress.fileBytes;
@@ -123,7 +127,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
                            response.ok ? "status " + std::to_string(response.status)
                                        : response.error);
         }
-        if (Sha256OfFile(staging) != file.sha256) {
+        if (sum.HexDigest() != file.sha256) {
             ::unlink(staging.c_str());
             return Outcome(UpdateDownloadResult::Rejected, index,
                            "The file " + name + " does not match its checksum.");
