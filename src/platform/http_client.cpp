@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -27,6 +26,9 @@ using ListPtr = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 // How often the transfer loop wakes up to look at the cancel flag.
 constexpr int kPollMs = 100;
+// libcurl's receive buffer: with its 16 KiB default a fast transfer costs a
+// wake-up, a callback and a write for every 16 KiB.
+constexpr long kReceiveBufferBytes = 512L * 1024;
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -126,6 +128,7 @@ public:
             }
             data += n;
             len -= static_cast<size_t>(n);
+            m_size += static_cast<std::uint64_t>(n);
         }
         return true;
     }
@@ -134,14 +137,19 @@ public:
         return "cannot write file \"" + m_temp + "\": " + std::strerror(m_errno);
     }
 
-    bool Commit(std::string& why) {
+    // Flushes the file to disk, then renames it onto the target, or hands it
+    // to request.placeFile when that is set.
+    bool Commit(const HttpRequest& request, std::string& why) {
         if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             m_fd = -1;
             why = "cannot write file \"" + m_temp + "\": " + std::strerror(errno);
             return false;
         }
         m_fd = -1;
-        if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (request.placeFile) {
+            why = request.placeFile(m_temp, m_size);
+            if (!why.empty()) return false;
+        } else if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
             why = "cannot store file \"" + m_target + "\": " + std::strerror(errno);
             return false;
         }
@@ -163,6 +171,7 @@ private:
     std::string m_temp;
     int m_fd = -1;
     int m_errno = 0;
+    std::uint64_t m_size = 0;
 };
 
 struct Transfer {
@@ -173,7 +182,6 @@ struct Transfer {
     CURL* easy = nullptr;
     PartFile* file = nullptr;
     std::uint64_t received = 0;
-    std::uint64_t wireBytes = 0;  // headers and body, for the low-speed limit
     // Set when this side stopped the transfer; takes precedence over curl's code.
     HttpFailure abortFailure = HttpFailure::None;
     std::string abortReason;
@@ -215,7 +223,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         }
         if (t->request.onBodyData) t->request.onBodyData(data, len);
         t->received += len;
-        t->wireBytes += len;
         if (t->request.onProgress) {
             curl_off_t total = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
@@ -233,7 +240,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t len = size * count;
-    t->wireBytes += len;
     try {
         auto& headers = t->response.headers;
         std::string_view line(data, len);
@@ -263,41 +269,9 @@ HttpResponse Fail(HttpFailure failure, std::string reason) {
     return r;
 }
 
-// True (and the transfer marked Stalled) when fewer bytes than the request's
-// low-speed limit arrived during the window that just ended.
-class LowSpeedCheck {
-public:
-    explicit LowSpeedCheck(const HttpRequest& r)
-        : m_on(r.lowSpeedBytesPerSec > 0 && r.lowSpeedWindowMs > 0),
-          m_window(std::chrono::milliseconds(std::max(1L, r.lowSpeedWindowMs))),
-          m_minBytes(r.lowSpeedBytesPerSec * static_cast<std::uint64_t>(std::max(1L, r.lowSpeedWindowMs)) / 1000),
-          m_start(std::chrono::steady_clock::now()) {}
-
-    bool Stalled(Transfer& t) {
-        if (!m_on) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_start < m_window) return false;
-        if (t.wireBytes - m_bytesAtStart < m_minBytes) {
-            t.Abort(HttpFailure::Stalled, "the server stopped sending");
-            return true;
-        }
-        m_start = now;
-        m_bytesAtStart = t.wireBytes;
-        return false;
-    }
-
-private:
-    bool m_on;
-    std::chrono::steady_clock::duration m_window;
-    std::uint64_t m_minBytes;
-    std::chrono::steady_clock::time_point m_start;
-    std::uint64_t m_bytesAtStart = 0;
-};
-
-// Runs the transfer through a multi handle so the cancel flag and the
-// low-speed limit are seen within kPollMs even while the server sends nothing.
+// Runs the transfer through a multi handle so the cancel flag is seen within
+// kPollMs even while the server sends nothing.
 CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
-    LowSpeedCheck lowSpeed(t.request);
     MultiPtr multi(curl_multi_init(), &curl_multi_cleanup);
     if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
         why = "cannot start the transfer";
@@ -310,10 +284,6 @@ CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
         if (mc == CURLM_OK && running && t.Cancelled()) {
             t.Abort(HttpFailure::Cancelled, "cancelled");
             result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        if (mc == CURLM_OK && running && lowSpeed.Stalled(t)) {
-            result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
         if (mc == CURLM_OK && running) mc = curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
@@ -331,6 +301,19 @@ CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
     }
     curl_multi_remove_handle(multi.get(), easy);
     return result;
+}
+
+// libcurl ends a transfer under the low-speed limit with the time-out code;
+// only its message tells the two apart.
+bool IsLowSpeedStop(CURLcode code, const char* message) {
+    return code == CURLE_OPERATION_TIMEDOUT && std::strncmp(message, "Operation too slow", 18) == 0;
+}
+
+std::string StalledReason(const HttpRequest& request) {
+    std::ostringstream s;
+    s << "the server stopped sending (less than " << request.lowSpeedBytes << " bytes a second for "
+      << request.lowSpeedSeconds << " s)";
+    return s.str();
 }
 
 HttpFailure Classify(CURLcode code) {
@@ -389,6 +372,11 @@ HttpResponse Fetch(const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, request.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, request.totalTimeoutMs));
+    if (request.lowSpeedBytes > 0 && request.lowSpeedSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytes);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+    }
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -410,6 +398,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     const CURLcode code = Run(e, t, runError);
     if (t.abortFailure != HttpFailure::None) return Fail(t.abortFailure, t.abortReason);
     if (code == CURLE_FILESIZE_EXCEEDED) return Fail(HttpFailure::TooLarge, TooLargeReason(request.maxBodyBytes));
+    if (IsLowSpeedStop(code, errbuf)) return Fail(HttpFailure::Stalled, StalledReason(request));
     if (code != CURLE_OK) {
         std::string reason = !runError.empty() ? runError : errbuf[0] ? errbuf : curl_easy_strerror(code);
         return Fail(Classify(code), reason);
@@ -423,7 +412,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     response.finalUrl = effective ? effective : request.url;
     if (file.IsOpen()) {
         if (status == 200) {
-            if (!file.Commit(why)) return Fail(HttpFailure::File, why);
+            if (!file.Commit(request, why)) return Fail(HttpFailure::File, why);
         } else {
             file.Discard();
         }

@@ -100,8 +100,8 @@ UpdateDownloadOutcome DownloadUpdateFiles(
         request.followRedirects = false;
         request.connectTimeoutMs = plan.connectTimeoutMs;
         request.totalTimeoutMs = plan.fileTimeoutMs;
-        request.lowSpeedBytesPerSec = plan.lowSpeedBytesPerSec;
-        request.lowSpeedWindowMs = plan.lowSpeedWindowMs;
+        request.lowSpeedBytes = plan.lowSpeedBytes;
+        request.lowSpeedSeconds = plan.lowSpeedSeconds;
         request.maxBodyBytes = file.size > 0 ? static_cast<std::uint64_t>(file.size)
                                              : kUnannouncedFileMaxBytes;
         request.saveToFile = staging;

@@ -25,8 +25,8 @@ struct UpdateDownloadPlan {
     long fileTimeoutMs = 60L * 60 * 1000;
     // A file that arrives slower than this over the window fails with "the
     // server stopped sending".
-    std::uint64_t lowSpeedBytesPerSec = kHttpDefaultLowSpeedBytesPerSec;
-    long lowSpeedWindowMs = kHttpDefaultLowSpeedWindowMs;
+    long lowSpeedBytes = kHttpLowSpeedBytes;
+    long lowSpeedSeconds = kHttpLowSpeedSeconds;
 };
 
 struct UpdateDownloadProgress {

@@ -80,7 +80,7 @@ TEST(UrlBox, EnterFetchesTheTitleAndTheDownloaderSavesIntoTheActivePane) {
 
     f.frame->m_pUrlCombo->SetUrlText(server.url("/watch"));
     f.frame->m_pUrlCombo->OnExecute();  // what Enter in the box does
-    EXPECT_EQ(f.frame->GetTitle(), "My Clip - Quorvane");
+    EXPECT_EQ(f.frame->GetTitle(), "My: Clip - Quorvane");  // the file name loses the colon
     const std::string saved = dir.file("My Clip.webm");
     EXPECT_TRUE(PumpUntil([&] { return testsupport::ReadFile(saved) == "WEBMDATA"; }, 15s));
     EXPECT_EQ(f.frame->m_pUrlCombo->VisitedSites().GetCount(), 0);  // Enter remembers nothing

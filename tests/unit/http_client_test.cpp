@@ -192,6 +192,24 @@ TEST_F(HttpClient, StalledServerHitsTheTimeLimit) {
     EXPECT_FALSE(r.error.empty());
 }
 
+TEST_F(HttpClient, ATransferUnderTheLowSpeedLimitEndsAsStalled) {
+    // 1000 bytes of an announced 100000, then nothing; and a slow but steady
+    // body (4 KiB a second) that must not be taken for a stall.
+    server.truncated("/stuck", 100000, std::string(1000, 's'), 60s);
+    server.drip("/steady", std::string(2048, 'd'), 500ms, 8);
+    auto req = Get("/stuck");
+    req.totalTimeoutMs = 60000;
+    req.lowSpeedSeconds = 2;
+    auto r = HttpFetch(req);
+    EXPECT_EQ(r.failure, HttpFailure::Stalled);
+    EXPECT_NE(r.error.find("the server stopped sending"), std::string::npos) << r.error;
+
+    req.url = server.url("/steady");
+    r = HttpFetch(req);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body.size(), 8u * 2048);
+}
+
 TEST_F(HttpClient, BodyOverTheCapIsRefused) {
     // Unknown length: stopped while counting. Announced length: refused at
     // once (the server would otherwise hold the connection past the time limit).

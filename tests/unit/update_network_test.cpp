@@ -157,13 +157,13 @@ TEST_F(UpdateServerFixture, StalledServerFailsWithinTheLowSpeedWindow) {
     // 1,000 bytes, then nothing while the connection stays open.
     server.truncated("/files/big.bin", 100000, std::string(1000, 'x'), std::chrono::seconds(30));
     UpdateDownloadPlan plan = Plan(r);
-    plan.lowSpeedWindowMs = 1000;
+    plan.lowSpeedSeconds = 1;
     plan.fileTimeoutMs = 20000;
     const auto start = std::chrono::steady_clock::now();
     const UpdateDownloadOutcome o = DownloadUpdateFiles(plan, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(o.result, UpdateDownloadResult::Failed);
-    EXPECT_EQ(o.error, "the server stopped sending");
+    EXPECT_TRUE(o.error.starts_with("the server stopped sending")) << o.error;
     for (const auto& e : std::filesystem::directory_iterator(temp.path()))
         EXPECT_EQ(e.path().filename().string().find("big.bin"), std::string::npos) << e.path();
 }

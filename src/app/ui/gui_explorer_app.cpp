@@ -16,6 +16,7 @@
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
+#include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
 CGUI_ExplorerApp::CGUI_ExplorerApp()
@@ -28,10 +29,20 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileSave, this, wxids::ToWx(ids::ID_FILE_SAVE));
 }
 
+bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
+    return StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); });
+}
+
 bool CGUI_ExplorerApp::InitInstance() {
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
-    if (!AreFfmpegLibrariesPresent(m_ffmpegLibraries, CanLoadLibrary)) {
+    bool ffmpegPresent;
+    {
+        LibraryProbe probe;
+        ffmpegPresent = AreFfmpegLibrariesPresent(
+            m_ffmpegLibraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
+    }
+    if (!ffmpegPresent) {
         ShowFfmpegMissing();
         return false;
     }

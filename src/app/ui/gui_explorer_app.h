@@ -13,6 +13,7 @@ class CGUI_ExplorerApp : public wxApp {
 public:
     CGUI_ExplorerApp();
 
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
 

@@ -273,7 +273,7 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
 
     if (IsVideoPath(r.strPath)) {
         const std::string strip = StripPathFor(folder, r.strPath);
-        const int code = IsStripFresh(strip, std::time(nullptr))
+        const int code = IsStripCurrentFor(folder, r.strPath, std::time(nullptr))
                              ? 0
                              : RunThumbnailer(r.strPath, &m_jobs.StopFlag());
         const PreparedFrame frame = PrepareThumbnailFrame(strip, kDrawStripFrame, 0, 0);

@@ -17,6 +17,7 @@
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
 #include "platform/maker_server.h"
+#include "platform/ui/menu_item_image.h"
 #include "resources/menu_128.h"
 #include "resources/resource_ids.h"
 #include "updater/ui/updater_dialogs.h"
@@ -54,6 +55,7 @@ void SetUpdateCommandIcon(CMainFrame* frame, const wxBitmap& icon) {
     if (!item) return;
     item->SetBitmap(icon.IsOk() ? icon : ResourceBitmap(MenuIconOf(ids::ID_CHECK_FOR_UPDATES), 16));
     item->SetupBitmaps(frame);  // an open menu shows the new picture at once
+    AlwaysShowMenuItemImage(item, icon.IsOk());
 }
 
 }  // namespace
