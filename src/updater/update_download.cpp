@@ -41,10 +41,10 @@ std::string DownloadStoppedText(const std::string& name, const std::string& reas
 }
 
 std::string DownloadFailedText(const std::string& updateName, const std::string& url,
-                               const std::string& downloadPageUrl) {
+                               const std::string& downloadPageUrl, const std::string& reason) {
     return "Update name: " + updateName + "\n\nCannot open file from remote location: \n" + url +
            "\n\nIf this problem persists, please download the latest version of Halvergent from " +
-           downloadPageUrl;
+           downloadPageUrl + (reason.empty() ? std::string() : "\n\n" + reason);
 }
 
 UpdateDownloadOutcome DownloadUpdateFiles(

@@ -66,6 +66,6 @@ std::string DownloadProgressText(const UpdateDownloadProgress& p);
 // "The download of <name> stopped: <reason>." for the download dialog.
 std::string DownloadStoppedText(const std::string& name, const std::string& reason);
 
-// The message shown when a file fails.
+// The message shown when a file fails; a reason, when known, ends it.
 std::string DownloadFailedText(const std::string& updateName, const std::string& url,
-                               const std::string& downloadPageUrl);
+                               const std::string& downloadPageUrl, const std::string& reason = {});

@@ -197,7 +197,8 @@ void CPT_DownloadUpdate::OnDownloadEnded(const UpdateDownloadOutcome& outcome) {
                                     ? frame->m_arrUpdateFiles[outcome.failedIndex].url
                                     : std::string();
         wxMessageBox(wxString::FromUTF8(DownloadFailedText(g_strUpdateName, url,
-                                                           MakerServerUrl(makerserver::kDownloadPage))),
+                                                           MakerServerUrl(makerserver::kDownloadPage),
+                                                           outcome.error.empty() ? "" : m_strProgress)),
                      AppTitle(), wxOK, this);
         [[fallthrough]];
     }
