@@ -28,7 +28,6 @@
 #include "support/staged_update.h"
 #include "support/temp_dir.h"
 #include "platform/process.h"
-#include "platform/process_list.h"
 #include "updater/ui/alert_popup.h"
 #include "updater/ui/dlg_alert.h"
 #include "updater/ui/updater_dialogs.h"
@@ -346,8 +345,7 @@ struct UpdaterAfterARefusal : UpdaterWindows {
         ASSERT_TRUE(updater.Wait(std::chrono::seconds(20)));
         running.Signal(SIGKILL);
         running.Wait();
-        for (const ProcessEntry& p : ListUserProcesses())  // the copy the updater started again
-            if (p.exeName == "sleeper") ::kill(p.pid, SIGKILL);
+        KillCopiesOf(programFolder + "sleeper");  // the copy the updater started again
         UpdaterWindows::SetUp();
     }
 };

@@ -1,10 +1,13 @@
 #include "support/staged_update.h"
 
+#include <signal.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "platform/process_list.h"
 #include "updater/update_crypto.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
@@ -26,6 +29,17 @@ bool StageDownloadedUpdate(const std::string& tempFolder,
     if (!WriteNewFile(tempFolder + kUpdateVersionFile, version)) return false;
     manifest.push_back({kUpdateVersionFile, Sha256OfBytes(version), false});
     return WriteUpdateManifest(tempFolder + kUpdateManifestFile, manifest);
+}
+
+void KillCopiesOf(const std::string& path) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    for (const ProcessEntry& p : ListUserProcesses()) {
+        if (p.exeName != name) continue;
+        char target[4096];
+        const std::string link = "/proc/" + std::to_string(p.pid) + "/exe";
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path) ::kill(p.pid, SIGKILL);
+    }
 }
 
 namespace {

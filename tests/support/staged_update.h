@@ -14,6 +14,10 @@ bool StageDownloadedUpdate(const std::string& tempFolder,
                            const std::string& version = "2030.01.01",
                            const std::set<std::string>& executables = {});
 
+// Ends (SIGKILL) every process of this user running the executable at
+// `path` exactly, and no other.
+void KillCopiesOf(const std::string& path);
+
 // Writes a grey PNG of width x height pixels (1 bit per pixel, compressed, so
 // the file stays small whatever its size on screen). False when it could not.
 bool WriteLargePng(const std::string& path, unsigned width, unsigned height);

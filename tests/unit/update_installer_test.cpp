@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/process.h"
-#include "platform/process_list.h"
 #include "support/staged_update.h"
 #include "support/temp_dir.h"
 #include "updater/update_handoff.h"
@@ -237,8 +236,7 @@ TEST_F(InstallFixture, UpdaterRefusingWhileACopyRunsRecordsNoInstallation) {
         << UpdateOutcomeText(outcome);
     running.Signal(SIGKILL);
     running.Wait();
-    for (const ProcessEntry& p : ListUserProcesses())  // the copy the updater started again
-        if (p.exeName == "sleeper") ::kill(p.pid, SIGKILL);
+    KillCopiesOf(programFolder + "sleeper");  // the copy the updater started again
 }
 
 }  // namespace
