@@ -20,6 +20,7 @@
 #include "platform/installed_version.h"
 #include "platform/maker_server.h"
 #include "platform/paths.h"
+#include "resources/resource_ids.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
@@ -225,6 +226,25 @@ TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
     RunStartupChecks();
     EXPECT_FALSE(frame->m_pAlertPopup->IsShown());
     EXPECT_EQ(server.hits("/alert.png"), 2);
+}
+
+// The popup needs the details pane to exist, not to be on screen.
+TEST_F(UpdaterWindows, AlertPopupShowsWhileTheDetailsPaneIsHidden) {
+    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
+    wxCommandEvent toggle(wxEVT_MENU, wxids::ToWx(ids::ID_VIEW_DETAILS_PANE));
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    ASSERT_TRUE(PumpUntil([] { return !g_pFilePropDlg->IsShownOnScreen(); }));
+    server.serve(makerserver::kAlertFeed, "<alerts><notification><date>2030-03-01</date><image>" +
+                                              server.url("/alert.png") + "</image><url>" +
+                                              server.url("/offer.htm") + "</url></notification></alerts>");
+    server.serve("/alert.png", "picture");
+    g_bUpdateCheckOnStart = false;
+    g_bDisplayAlerts = true;
+    SetLastAlertTime("");
+    RunStartupChecks();
+    ASSERT_NE(frame->m_pAlertPopup, nullptr);
+    EXPECT_TRUE(frame->m_pAlertPopup->IsShown());
+    EXPECT_TRUE(frame->GetScreenRect().Contains(frame->m_pAlertPopup->GetScreenRect()));
 }
 
 // Only a proxy reaches the maker's server: its name does not resolve here.
