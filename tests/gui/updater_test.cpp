@@ -2,6 +2,7 @@
 // server, with a program folder and feed key of the test's own.
 #include <gtest/gtest.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/vlbox.h>
 
@@ -226,6 +227,35 @@ TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
     RunStartupChecks();
     EXPECT_FALSE(frame->m_pAlertPopup->IsShown());
     EXPECT_EQ(server.hits("/alert.png"), 2);
+}
+
+// While the download dialog is hidden, the Check for Updates command shows
+// the animation; the finished download gives the command its own icon back.
+TEST_F(UpdaterWindows, DownloadAnimationTurnsOnTheCheckForUpdatesCommand) {
+    ServeRelease("2030.01.01", {{"big.bin", std::string(120 * 1024, 'x')}});
+    server.drip("/files/big.bin", std::string(1024, 'x'), std::chrono::milliseconds(25), 120);  // 3 s
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(wxids::ToWx(ids::ID_CHECK_FOR_UPDATES));
+    ASSERT_NE(item, nullptr);
+    auto picture = [&] {
+        const wxImage image = item->GetBitmap().ConvertToImage();
+        return image.IsOk() ? std::string(reinterpret_cast<const char*>(image.GetData()),
+                                          image.GetWidth() * image.GetHeight() * 3)
+                            : std::string();
+    };
+    const std::string own = picture();
+    CheckAndDownload();
+    wxCommandEvent hide(wxEVT_BUTTON, wxids::ToWx(55013));
+    frame->m_pDownloadDlg->FindWindow(wxids::ToWx(55013))->GetEventHandler()->ProcessEvent(hide);
+    EXPECT_FALSE(Shown(frame->m_pDownloadDlg));
+    std::set<std::string> frames;
+    for (int i = 0; i < 10; ++i) {
+        PumpFor(std::chrono::milliseconds(100));
+        if (picture() != own) frames.insert(picture());
+    }
+    EXPECT_EQ(frame->m_nUpdateState, UPDATE_DOWNLOADING);
+    EXPECT_GE(frames.size(), 4u);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }));
+    EXPECT_EQ(picture(), own);
 }
 
 // The popup needs the details pane to exist, not to be on screen.
