@@ -206,6 +206,40 @@ TEST_F(InstallFixture, UpdaterProgramInstallsAndRestartsTheProgram) {
     EXPECT_FALSE(fs::exists(tempFolder + kUpdateOutcomeFile));
 }
 
+// The history line is written only for an installation, and a line that
+// cannot be written is told, not lost silently.
+TEST_F(InstallFixture, FinishingRecordsOnlyInstallationsAndTellsAHistoryProblem) {
+    const UpdateHandOff handOff{"Halvergent", "Quorvane 2030", "Regular update", "Installed on:",
+                                "Status Successfully installed."};
+    struct Case { const char* what; bool installed; bool historyWritable; std::string told; int lines; };
+    const Case cases[] = {
+        {"installed", true, true, "", 1},
+        {"refused", false, true, "The update was not installed.\n\nwhy", 0},
+        {"installed, history unwritable", true, false, "could not be added to the update history", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir prefs;
+        const std::string history = c.historyWritable ? prefs.file("user.config.log") : prefs.path().string();
+        ASSERT_TRUE(WriteUpdateHandOff(tempFolder, handOff));
+        UpdateInstallResult result;
+        result.installed = c.installed;
+        result.error = c.installed ? "" : "why";
+        FinishUpdate(tempFolder, result, 0, history);
+        EXPECT_FALSE(fs::exists(tempFolder + kUpdateHandOffFile));
+        UpdateOutcome outcome;
+        ASSERT_TRUE(TakeUpdateOutcome(tempFolder, outcome));
+        EXPECT_EQ(outcome.installed, c.installed);
+        const std::string told = UpdateOutcomeText(outcome);
+        if (c.told.empty()) EXPECT_EQ(told, "");
+        else EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        CUpdateHistoryLog log(history);
+        log.Load();
+        EXPECT_EQ(log.GetCount(), c.lines);
+        if (c.lines) EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2030");
+    }
+}
+
 // A copy of the program that does not end: nothing is installed, the history
 // does not say installed, and the outcome tells the restarted program why.
 TEST_F(InstallFixture, UpdaterRefusingWhileACopyRunsRecordsNoInstallation) {
