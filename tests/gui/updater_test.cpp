@@ -96,6 +96,17 @@ struct UpdaterWindows : ::testing::Test {
         server.serve(makerserver::kUpdateFeed, feed);
         server.serve(std::string(makerserver::kUpdateFeed) + ".sig", SignFeed(feed, privateKey));
     }
+    // An alert of `date` whose picture and link live at `base`, alerts on, the
+    // check at start off, no alert shown before.
+    void ServeAlert(const std::string& base, const std::string& date) {
+        server.serve(makerserver::kAlertFeed, "<alerts><notification><date>" + date + "</date><image>" + base +
+                                                  "/alert.png</image><url>" + base +
+                                                  "/offer.htm</url></notification></alerts>");
+        server.serve("/alert.png", "not really a picture");
+        g_bUpdateCheckOnStart = false;
+        g_bDisplayAlerts = true;
+        SetLastAlertTime("");
+    }
     // The start-up worker's job, as it runs two seconds after the start.
     void RunStartupChecks() {
         bool done = false;
@@ -200,13 +211,7 @@ TEST_F(UpdaterWindows, TamperedFileEndsInTheProblemDialogAndInstallsNothing) {
 
 TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
     ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
-    server.serve(makerserver::kAlertFeed, "<alerts><notification><date>2030-02-01</date><image>" +
-                                              server.url("/alert.png") + "</image><url>" +
-                                              server.url("/offer.htm") + "</url></notification></alerts>");
-    server.serve("/alert.png", "not really a picture");
-    g_bUpdateCheckOnStart = false;
-    g_bDisplayAlerts = true;
-    SetLastAlertTime("");
+    ServeAlert(server.baseUrl(), "2030-02-01");
 
     RunStartupChecks();
     ASSERT_NE(frame->m_pAlertPopup, nullptr);
@@ -264,13 +269,7 @@ TEST_F(UpdaterWindows, AlertPopupShowsWhileTheDetailsPaneIsHidden) {
     wxCommandEvent toggle(wxEVT_MENU, wxids::ToWx(ids::ID_VIEW_DETAILS_PANE));
     frame->GetEventHandler()->ProcessEvent(toggle);
     ASSERT_TRUE(PumpUntil([] { return !g_pFilePropDlg->IsShownOnScreen(); }));
-    server.serve(makerserver::kAlertFeed, "<alerts><notification><date>2030-03-01</date><image>" +
-                                              server.url("/alert.png") + "</image><url>" +
-                                              server.url("/offer.htm") + "</url></notification></alerts>");
-    server.serve("/alert.png", "picture");
-    g_bUpdateCheckOnStart = false;
-    g_bDisplayAlerts = true;
-    SetLastAlertTime("");
+    ServeAlert(server.baseUrl(), "2030-03-01");
     RunStartupChecks();
     ASSERT_NE(frame->m_pAlertPopup, nullptr);
     EXPECT_TRUE(frame->m_pAlertPopup->IsShown());
@@ -292,13 +291,7 @@ TEST_F(UpdaterWindows, BehindAProxyTheCheckReachesTheFeedAndTheAlertArrives) {
     const std::vector<std::string> asked = proxy.forwarded();
     EXPECT_NE(std::find(asked.begin(), asked.end(), maker + makerserver::kUpdateFeed), asked.end());
 
-    server.serve(makerserver::kAlertFeed, "<alerts><notification><date>2030-02-01</date><image>" + maker +
-                                              "/alert.png</image><url>" + maker +
-                                              "/offer.htm</url></notification></alerts>");
-    server.serve("/alert.png", "picture");
-    g_bUpdateCheckOnStart = false;
-    g_bDisplayAlerts = true;
-    SetLastAlertTime("");
+    ServeAlert(maker, "2030-02-01");
     RunStartupChecks();
     ASSERT_NE(frame->m_pAlertPopup, nullptr);
     EXPECT_TRUE(frame->m_pAlertPopup->IsShown());
