@@ -174,12 +174,13 @@ TEST(UpdateHistoryLog, AppendingKeepsWhatItCannotRead) {
         const std::string path = c.make(dir);
         const auto sizeBefore = std::filesystem::file_size(path);
         auto append = [&] { return CUpdateHistoryLog(path).AppendEntry("n3", "d", "i", "s") ? 0 : 1; };
-        ASSERT_EQ(c.unprivileged ? RunUnprivileged(append) : append(), 0);
+        EXPECT_EQ(c.unprivileged ? RunUnprivileged(append) : append(), 0);
         ::chmod(path.c_str(), 0600);
         EXPECT_EQ(std::filesystem::file_size(path), sizeBefore + added.size());
         CUpdateHistoryLog log(path);
         log.Load();
-        ASSERT_EQ(log.GetCount(), 3);
+        EXPECT_EQ(log.GetCount(), 3);
+        if (log.GetCount() != 3) continue;
         EXPECT_EQ(log.GetEntry(0)->strName, "n1");
         EXPECT_EQ(log.GetEntry(2)->strName, "n3");
     }
