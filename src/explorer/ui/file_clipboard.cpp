@@ -23,14 +23,14 @@ std::optional<std::string> Read(const char* format) {
 }
 }  // namespace
 
-bool WriteFileClipboard(const std::string& pathList, bool cut, std::string& error) {
+bool WriteFileClipboard(const std::vector<std::string>& paths, bool cut, std::string& error) {
     wxClipboard* clip = wxTheClipboard;
     clip->UsePrimarySelection(false);
     if (!clip->Open()) {
         error = "Cannot open the Clipboard";
         return false;
     }
-    const auto paths = SplitPathList(pathList);
+    const std::string pathList = JoinPathList(paths);
     auto* all = new wxDataObjectComposite;
     all->Add(Custom(fileclip::kPathList, pathList), true);
     all->Add(Custom(fileclip::kGnomeCopiedFiles, MakeGnomeCopiedFiles(paths, cut)));

@@ -52,8 +52,11 @@ public:
     // The ";"-list of the selected rows; they get the cut look while
     // g_bMarkAsCut is set.
     std::string GetSelectedPathList();
+    // The same paths one by one, up to the first row without a path (any
+    // byte a file name holds, ";" too).
+    std::vector<std::string> GetSelectedPaths();
     void ClearCutMarks();
-    bool CopyPathsToClipboard(const std::string& pathList);
+    bool CopyPathsToClipboard(const std::vector<std::string>& paths);
     std::string GetClipboardPathList();
     // Copy (cut = false) or Cut of the selection, as the frame's commands do.
     void CopySelection(bool cut);

@@ -21,6 +21,7 @@
 #include "explorer/details_jobs.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
+#include "platform/display_text.h"
 #include "platform/paths.h"
 #include "platform/ui/pump_messages.h"
 
@@ -49,6 +50,18 @@ void ShowClipboardError(wxWindow* parent, const std::string& text) {
     EndModalSkinning();
 }
 
+// Addresses on the clipboard that name no file here: said, not passed over.
+void ShowUnusableEntries(wxWindow* parent, const std::vector<UnusableEntry>& entries) {
+    wxString text = "These clipboard entries cannot be pasted:\n";
+    const size_t shown = std::min<size_t>(entries.size(), 10);
+    for (size_t i = 0; i < shown; ++i)
+        text += "\n" + wxString::FromUTF8(DisplayText(entries[i].entry)) + " (" + entries[i].reason + ")";
+    if (entries.size() > shown) text += wxString::Format("\n... and %d more", static_cast<int>(entries.size() - shown));
+    BeginModalSkinning();
+    wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, parent);
+    EndModalSkinning();
+}
+
 std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
     std::vector<std::string> names;
     for (const auto& p : paths) names.push_back(GetFileNameFromPath(p));
@@ -66,7 +79,7 @@ void CShellListCtrl::InitFileOps() {
         ClipboardOffer offer;
         if (!ReadFileClipboard(offer)) return std::string();
         offer.text.reset();
-        return PathListFromOffer(offer);
+        return ConversionList(FilesFromOffer(offer));
     };
 }
 
@@ -82,15 +95,28 @@ std::string CShellListCtrl::GetSelectedPathList() {
     return list;
 }
 
+std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
+    ClearCutMarks();
+    std::vector<std::string> paths;
+    for (int r : GetSelectedRows()) {
+        const auto p = GetItemPath(r);
+        if (!p || p->empty()) break;  // as the ";"-list ends at its first empty token
+        paths.push_back(*p);
+        if (g_bMarkAsCut) m_cutPaths.insert(*p);
+    }
+    Refresh();
+    return paths;
+}
+
 void CShellListCtrl::ClearCutMarks() {
     if (m_cutPaths.empty()) return;
     m_cutPaths.clear();
     Refresh();
 }
 
-bool CShellListCtrl::CopyPathsToClipboard(const std::string& pathList) {
+bool CShellListCtrl::CopyPathsToClipboard(const std::vector<std::string>& paths) {
     std::string error;
-    if (WriteFileClipboard(pathList, g_bMarkAsCut, error)) return true;
+    if (WriteFileClipboard(paths, g_bMarkAsCut, error)) return true;
     ShowClipboardError(wxGetTopLevelParent(this), error);
     return false;
 }
@@ -101,14 +127,13 @@ std::string CShellListCtrl::GetClipboardPathList() {
         ShowClipboardError(wxGetTopLevelParent(this), "Cannot open the Clipboard");
         return {};
     }
-    return PathListFromOffer(offer);
+    return ConversionList(FilesFromOffer(offer));
 }
 
 void CShellListCtrl::CopySelection(bool cut) {
     wxBusyCursor wait;
     g_bMarkAsCut = cut;
-    const std::string list = GetSelectedPathList();
-    CopyPathsToClipboard(list);
+    CopyPathsToClipboard(GetSelectedPaths());
     g_bMarkAsCut = false;
     g_bClipboardIsCut = cut;
     wxYield();
@@ -117,23 +142,27 @@ void CShellListCtrl::CopySelection(bool cut) {
 
 void CShellListCtrl::PasteFiles(const std::string& folder) {
     ClipboardOffer offer;
-    std::string list;
-    if (ReadFileClipboard(offer)) list = PathListFromOffer(offer);
+    ClipboardFiles files;
+    if (ReadFileClipboard(offer)) files = FilesFromOffer(offer);
     else ShowClipboardError(wxGetTopLevelParent(this), "Cannot open the Clipboard");
     ClearCutMarks();
+    const std::vector<std::string> sources = PasteSources(files);
     if (g_bConvertAndCopy) {
-        RunBatchConversion(nullptr, list, folder);
+        RunBatchConversion(nullptr, ConversionList(files), folder);
         RefreshList();
-    } else if (!list.empty() && !folder.empty()) {
-        const bool move = PasteMoves(g_bClipboardIsCut, offer, LastFileClipboardList());
-        const auto report = PastePathList(list, folder, move, AskReplaceWithDialog(wxGetTopLevelParent(this)));
-        ShowBatchProblems(wxGetTopLevelParent(this), report);
+    } else if (!folder.empty()) {
+        if (!files.unusable.empty()) ShowUnusableEntries(wxGetTopLevelParent(this), files.unusable);
+        if (!sources.empty()) {
+            const bool move = PasteMoves(g_bClipboardIsCut, offer, LastFileClipboardList());
+            const auto report = PastePaths(sources, folder, move, AskReplaceWithDialog(wxGetTopLevelParent(this)));
+            ShowBatchProblems(wxGetTopLevelParent(this), report);
+        }
     }
     g_bClipboardIsCut = false;
     if (g_pLeftView && g_pLeftView->m_wndList) g_pLeftView->m_wndList->RefreshList();
     if (g_pRightView && g_pRightView->m_wndList) g_pRightView->m_wndList->RefreshList();
     RefreshList();
-    SelectNames(FileNames(SplitPathList(list)));
+    SelectNames(FileNames(sources));
 }
 
 void CShellListCtrl::SelectNames(const std::vector<std::string>& names) {

@@ -1,0 +1,199 @@
+// File names that need escaping, through the running program's clipboard:
+// Ctrl+C in a pane read back by another program (xclip), and a file list
+// written by another program pasted with Ctrl+V.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "app/settings.h"
+#include "app/ui/main_frame.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/vs_left_view.h"
+#include "platform/process.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_support.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name, and how a file manager writes it in a file address.
+struct Name {
+    std::string name;
+    std::string escaped;
+};
+const std::vector<Name> kNames = {
+    {"semi;colon.mp4", "semi%3Bcolon.mp4"},
+    {"100% #1.mp4", "100%25%20%231.mp4"},
+    {"a b.mp4", "a%20b.mp4"},
+    {"new\nline.mp4", "new%0Aline.mp4"},
+    {"bad\xFF.mp4", "bad%FF.mp4"},
+    {"caf\xC3\xA9.mp4", "caf%C3%A9.mp4"},
+};
+
+std::set<std::string> NamesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::set<std::string> AllNames() {
+    std::set<std::string> names;
+    for (const auto& n : kNames) names.insert(n.name);
+    return names;
+}
+
+class ClipboardNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_xclip = FindSystemTool("xclip");
+        if (m_xclip.empty()) GTEST_SKIP() << "xclip is not installed";
+        ASSERT_TRUE(StartWindowManager());
+        m_frame = StartProgram();
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
+        // File mode, as the user switches it: F3 in the left pane.
+        if (g_bConvertAndCopy) {
+            Click(g_pLeftView->m_wndList->GetItemArea(), wxPoint(40, 40));
+            Type(WXK_F3);
+            ASSERT_TRUE(PumpUntil([] { return !g_bConvertAndCopy; }));
+        }
+        m_started = m_answer.titles().size();  // the start's and the mode's notices
+    }
+    void TearDown() override {
+        if (m_owner.Started()) {
+            m_owner.Signal();
+            m_owner.Wait(2s);
+        }
+        if (m_frame) m_frame->Destroy();
+        PumpFor(50ms);
+    }
+
+    static void Show(CvsLeftView* pane, const TempDir& dir, int rows) {
+        ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(dir.path().string())));
+        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemCount() == rows; }, 20s));
+        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemArea()->GetSize().y > 100; }, 20s));
+    }
+
+    static void Click(wxWindow* window, wxPoint at) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->ClientToScreen(at));
+        PumpFor(50ms);
+        sim.MouseClick();
+        PumpFor(150ms);
+    }
+    static void ClickRow(CShellListCtrl* list, int row) {
+        wxRect rect;
+        ASSERT_TRUE(list->GetItemRect(row, rect));
+        Click(list, wxPoint(rect.x + 30, rect.y + rect.height / 2));
+    }
+    static void Type(int key, int modifiers = wxMOD_NONE) {
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+        PumpFor(200ms);
+    }
+
+    // Runs xclip while our event loop answers the clipboard requests.
+    std::string ReadClipboard(const std::string& target) {
+        SpawnOptions o;
+        o.stdoutTo = OutputTo::File;
+        o.stdoutFile = m_work.file("xclip.out");
+        ChildProcess child = SpawnProcess(m_xclip, {"-selection", "clipboard", "-t", target, "-o"}, o);
+        PumpUntil([&] { return child.HasEnded(); }, 5s);
+        return ReadFile(m_work.file("xclip.out"));
+    }
+    // Another program takes the clipboard with this content.
+    void OfferClipboard(const std::string& target, const std::string& content) {
+        const std::string data = m_work.write("offer.txt", content);
+        m_owner = SpawnProcess(m_xclip, {"-quiet", "-selection", "clipboard", "-t", target, "-i", data});
+        PumpFor(500ms);
+    }
+
+    std::string m_xclip;
+    CMainFrame* m_frame = nullptr;
+    TempDir m_work;
+    ChildProcess m_owner;
+    // What was asked since the start.
+    std::vector<std::string> Asked() const {
+        const auto& all = m_answer.titles();
+        return {all.begin() + static_cast<long>(m_started), all.end()};
+    }
+
+    DialogAnswerer m_answer{[](wxDialog*) { return wxID_CANCEL; }};
+    size_t m_started = 0;
+};
+
+TEST_F(ClipboardNames, CtrlCPutsEveryNameExactlyOnTheClipboard) {
+    TempDir src, other;
+    for (const auto& n : kNames) src.write(n.name, n.name);
+    Show(g_pLeftView, src, static_cast<int>(kNames.size()));
+    Show(g_pRightView, other, 0);
+    ClickRow(g_pLeftView->m_wndList, 0);
+    Type('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetSelectedItemCount() == int(kNames.size()); }));
+    Type('C', wxMOD_CONTROL);
+
+    const std::string base = "file://" + src.path().string() + "/";
+    std::string expectUris, expectCopied = "copy";
+    std::vector<std::string> rows;
+    for (int r = 0; r < g_pLeftView->m_wndList->GetItemCount(); ++r) rows.push_back(*g_pLeftView->m_wndList->GetItemPath(r));
+    for (const auto& path : rows) {
+        const auto it = std::find_if(kNames.begin(), kNames.end(),
+                                     [&](const Name& n) { return src.file(n.name) == path; });
+        ASSERT_NE(it, kNames.end()) << path;
+        expectUris += base + it->escaped + "\r\n";
+        expectCopied += "\n" + base + it->escaped;
+    }
+    EXPECT_EQ(ReadClipboard("text/uri-list"), expectUris);
+    EXPECT_EQ(ReadClipboard("x-special/gnome-copied-files"), expectCopied);
+    EXPECT_TRUE(Asked().empty());
+}
+
+// A file manager's copy of these names (";" left unescaped, as it may)
+// pasted into the other pane's folder: the same names, the same content.
+TEST_F(ClipboardNames, CtrlVOfAnotherProgramsListCopiesEveryName) {
+    TempDir src, dst;
+    std::string uris = "# from another program\r\n";
+    for (const auto& n : kNames) {
+        src.write(n.name, n.name);
+        const std::string escaped = n.name == "semi;colon.mp4" ? n.name : n.escaped;
+        uris += "file://" + src.path().string() + "/" + escaped + "\r\n";
+    }
+    Show(g_pLeftView, src, static_cast<int>(kNames.size()));
+    Show(g_pRightView, dst, 0);
+    OfferClipboard("text/uri-list", uris);
+
+    Click(g_pRightView->m_wndList->GetItemArea(), wxPoint(40, 40));
+    Type('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return NamesIn(dst.path()).size() == kNames.size(); }, 10s));
+    EXPECT_EQ(NamesIn(dst.path()), AllNames());
+    for (const auto& n : kNames) EXPECT_EQ(ReadFile(dst.file(n.name)), n.name);
+    EXPECT_EQ(NamesIn(src.path()), AllNames());
+    EXPECT_TRUE(Asked().empty());
+}
+
+// Entries that name no file here are said, the usable ones still pasted.
+TEST_F(ClipboardNames, CtrlVSaysWhichEntriesCannotBeUsed) {
+    TempDir src, dst;
+    src.write("ok.mp4", "ok");
+    Show(g_pLeftView, src, 1);
+    Show(g_pRightView, dst, 0);
+    OfferClipboard("text/uri-list", "http://example.org/v.mp4\r\nfile://" + src.path().string() +
+                                        "/ok.mp4\r\nfile://elsewhere.example/x.mp4\r\n");
+    Click(g_pRightView->m_wndList->GetItemArea(), wxPoint(40, 40));
+    Type('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 10s));
+    const std::string said = Asked()[0];
+    EXPECT_NE(said.find("http://example.org/v.mp4"), std::string::npos) << said;
+    EXPECT_NE(said.find("file://elsewhere.example/x.mp4"), std::string::npos) << said;
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(dst.file("ok.mp4")); }));
+}
+
+}  // namespace
