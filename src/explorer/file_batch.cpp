@@ -54,9 +54,14 @@ FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const s
 }
 
 FileBatchReport CopyFilesToFolder(const std::string& pathList, const std::string& folder, const AskReplace& ask) {
+    return CopyPathsToFolder(SplitPathList(pathList), folder, ask);
+}
+
+FileBatchReport CopyPathsToFolder(const std::vector<std::string>& paths, const std::string& folder,
+                                  const AskReplace& ask) {
     FileBatchReport report;
-    for (const auto& source : SplitPathList(pathList)) {
-        if (source[0] != '/' || !ItemExists(source)) continue;
+    for (const auto& source : paths) {
+        if (source.empty() || source[0] != '/' || !ItemExists(source)) continue;
         Note(report, CopyIntoFolder(source, folder, ask));
         if (report.cancelled) break;
     }

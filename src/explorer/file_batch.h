@@ -28,6 +28,8 @@ FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const s
 // Send to Disk: every path of the ";"-list copied into `folder` under its own
 // name.
 FileBatchReport CopyFilesToFolder(const std::string& pathList, const std::string& folder, const AskReplace& ask);
+FileBatchReport CopyPathsToFolder(const std::vector<std::string>& paths, const std::string& folder,
+                                  const AskReplace& ask);
 
 // What a drop onto a pane does.
 enum class DropAction { Nothing, Convert, Move };

@@ -4,12 +4,14 @@
 #include <wx/msgdlg.h>
 
 #include "platform/modal_skinning.h"
+#include "explorer/shell_file_rules.h"
 #include "platform/paths.h"
 
 AskReplace AskReplaceWithDialog(wxWindow* parent) {
     return [parent](const std::string& source, const std::string& target) {
         wxMessageDialog dlg(parent,
-                            wxString::Format("The destination already has an item named \"%s\".\n\nReplace it with the one from %s?",
+                            wxString::Format("The folder %s already has an item named \"%s\".\n\nReplace it with the one from %s?",
+                                             wxString::FromUTF8(GetFolderFromPath(target)),
                                              wxString::FromUTF8(GetFileNameFromPath(target)), wxString::FromUTF8(source)),
                             wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxNO_DEFAULT);
         dlg.SetYesNoCancelLabels("&Replace", "&Skip", "Cancel");
