@@ -2,20 +2,16 @@
 // Ctrl+C in a pane read back by another program (xclip), and a file list
 // written by another program pasted with Ctrl+V.
 #include <gtest/gtest.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "app/settings.h"
-#include "app/ui/main_frame.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/process.h"
-#include "support/gui_dialog_answer.h"
-#include "support/gui_program.h"
 #include "support/gui_support.h"
+#include "support/gui_user.h"
 #include "support/temp_dir.h"
 
 using namespace testsupport;
@@ -50,54 +46,19 @@ std::set<std::string> AllNames() {
     return names;
 }
 
-class ClipboardNames : public ::testing::Test {
+class ClipboardNames : public RunningProgram {
 protected:
     void SetUp() override {
         m_xclip = FindSystemTool("xclip");
         if (m_xclip.empty()) GTEST_SKIP() << "xclip is not installed";
-        ASSERT_TRUE(StartWindowManager());
-        m_frame = StartProgram();
-        ASSERT_NE(m_frame, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
-        // File mode, as the user switches it: F3 in the left pane.
-        if (g_bConvertAndCopy) {
-            Click(g_pLeftView->m_wndList->GetItemArea(), wxPoint(40, 40));
-            Type(WXK_F3);
-            ASSERT_TRUE(PumpUntil([] { return !g_bConvertAndCopy; }));
-        }
-        m_started = m_answer.titles().size();  // the start's and the mode's notices
+        RunningProgram::SetUp();
     }
     void TearDown() override {
         if (m_owner.Started()) {
             m_owner.Signal();
             m_owner.Wait(2s);
         }
-        if (m_frame) m_frame->Destroy();
-        PumpFor(50ms);
-    }
-
-    static void Show(CvsLeftView* pane, const TempDir& dir, int rows) {
-        ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(dir.path().string())));
-        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemCount() == rows; }, 20s));
-        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemArea()->GetSize().y > 100; }, 20s));
-    }
-
-    static void Click(wxWindow* window, wxPoint at) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(at));
-        PumpFor(50ms);
-        sim.MouseClick();
-        PumpFor(150ms);
-    }
-    static void ClickRow(CShellListCtrl* list, int row) {
-        wxRect rect;
-        ASSERT_TRUE(list->GetItemRect(row, rect));
-        Click(list, wxPoint(rect.x + 30, rect.y + rect.height / 2));
-    }
-    static void Type(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        PumpFor(200ms);
+        RunningProgram::TearDown();
     }
 
     // Runs xclip while our event loop answers the clipboard requests.
@@ -117,17 +78,8 @@ protected:
     }
 
     std::string m_xclip;
-    CMainFrame* m_frame = nullptr;
     TempDir m_work;
     ChildProcess m_owner;
-    // What was asked since the start.
-    std::vector<std::string> Asked() const {
-        const auto& all = m_answer.titles();
-        return {all.begin() + static_cast<long>(m_started), all.end()};
-    }
-
-    DialogAnswerer m_answer{[](wxDialog*) { return wxID_CANCEL; }};
-    size_t m_started = 0;
 };
 
 TEST_F(ClipboardNames, CtrlCPutsEveryNameExactlyOnTheClipboard) {

@@ -75,14 +75,11 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         e.Skip();
     });
     InitFileOps();
+    SetLive(true);
 }
 
 CShellListCtrl::~CShellListCtrl() {
-    {
-        std::lock_guard lock(m_answer->m);
-        m_answer->closed = true;
-    }
-    m_answer->cv.notify_all();
+    SetLive(false);
     StopWatcher();
 }
 
@@ -105,6 +102,7 @@ void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRo
 void CShellListCtrl::OnRowsChanged() {
     SetItemCount(static_cast<long>(Rows().size()));
     Refresh();
+    if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
 }
 
 void CShellListCtrl::PostWatcherReport(int code) {
@@ -215,30 +213,6 @@ void CShellListCtrl::RefreshAll() {
     if (!path.empty()) m_pTree->SelectPath(path);
     RefreshList();
     g_bDetailsBusy = false;
-}
-
-int CShellListCtrl::CountItemsForDetails() {
-    auto count = [this] {
-        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (first < 0) return GetItemCount();
-        return static_cast<int>(CountFolderItems(Rows()[first]));
-    };
-    if (wxThread::IsMain()) return count();
-    auto answer = m_answer;
-    auto result = std::make_shared<std::pair<bool, int>>(false, 0);
-    {
-        std::lock_guard lock(answer->m);
-        if (answer->closed) return 0;
-    }
-    CallAfter([this, answer, result, count] {
-        const int n = count();
-        std::lock_guard lock(answer->m);
-        *result = {true, n};
-        answer->cv.notify_all();
-    });
-    std::unique_lock lock(answer->m);
-    answer->cv.wait(lock, [&] { return result->first || answer->closed; });
-    return result->first ? result->second : 0;
 }
 
 void CShellListCtrl::SetView(View view) {
