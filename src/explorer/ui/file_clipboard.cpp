@@ -2,6 +2,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dnd.h>
 
 #include "explorer/path_list.h"
 
@@ -61,3 +62,11 @@ bool ReadFileClipboard(ClipboardOffer& offer) {
 }
 
 const std::string& LastFileClipboardList() { return g_lastList; }
+
+void DragFiles(wxWindow* source, const std::vector<std::string>& paths) {
+    wxFileDataObject data;
+    for (const auto& p : paths) data.AddFile(wxString::FromUTF8(p));
+    if (data.GetFilenames().empty()) return;
+    wxDropSource drag(data, source);
+    drag.DoDragDrop(wxDrag_AllowMove);
+}

@@ -14,3 +14,8 @@ bool WriteFileClipboard(const std::vector<std::string>& paths, bool cut, std::st
 bool ReadFileClipboard(ClipboardOffer& offer);
 // The list our last write put there (empty before any).
 const std::string& LastFileClipboardList();
+
+class wxWindow;
+// Drags files out of `source` (to our lists or another program), copy or
+// move as the target decides; returns when the drag has ended.
+void DragFiles(wxWindow* source, const std::vector<std::string>& paths);

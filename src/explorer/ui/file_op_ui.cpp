@@ -32,3 +32,25 @@ void ShowBatchProblems(wxWindow* parent, const FileBatchReport& report) {
     wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
     EndModalSkinning();
 }
+
+FileBatchReport TrashAfterAsking(wxWindow* parent, const std::vector<std::string>& paths) {
+    FileBatchReport report;
+    if (paths.empty()) return report;
+    if (parent) parent->Raise();
+    const wxString question =
+        paths.size() == 1
+            ? wxString::Format("Are you sure you want to move \"%s\" to the Trash?",
+                               wxString::FromUTF8(GetFileNameFromPath(paths[0])))
+            : wxString::Format("Are you sure you want to move these %d items to the Trash?", static_cast<int>(paths.size()));
+    BeginModalSkinning();
+    const int answer = wxMessageBox(question, "Move to Trash", wxYES_NO | wxICON_QUESTION, parent);
+    EndModalSkinning();
+    if (answer != wxYES) return report;
+    for (const auto& p : paths) {
+        const FileOpOutcome r = TrashItem(p);
+        if (r.result == FileOpResult::Failed) report.problems.push_back(r);
+        else if (r.result == FileOpResult::Done) report.done.push_back(p);
+    }
+    ShowBatchProblems(parent, report);
+    return report;
+}

@@ -25,21 +25,10 @@
 #include "explorer/current_path.h"
 #include "explorer/details_jobs.h"
 #include "explorer/shell_file_rules.h"
+#include "explorer/ui/context_menu_ui.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
 
-namespace {
-void AppendModel(wxMenu& menu, const MenuModel& model) {
-    for (const auto& e : model) {
-        if (e.IsSeparator()) menu.AppendSeparator();
-        else if (!e.sub.empty()) {
-            auto* sub = new wxMenu;
-            AppendModel(*sub, e.sub);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(e.text));
-        } else menu.Append(e.id, wxString::FromUTF8(e.text));
-    }
-}
-}  // namespace
 
 CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxPoint(0, 50), wxDefaultSize,
@@ -429,7 +418,7 @@ void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
         model = BuildItemMenu(ShellItemEntries(anyFolder, openWith), havePaste);
     }
     wxMenu menu;
-    AppendModel(menu, model);
+    AppendMenuModel(menu, model);
     const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
     if (id != wxID_NONE) OnMenuChoice(MapChosenCommand(id), rows);
 }

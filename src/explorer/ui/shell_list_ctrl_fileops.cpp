@@ -180,24 +180,7 @@ void CShellListCtrl::DeleteSelection() {
     for (int r : rows)
         if (auto p = GetItemPath(r)) paths.push_back(*p);
     if (paths.empty()) return;
-    wxWindow* top = wxGetTopLevelParent(this);
-    if (top) top->Raise();
-    const wxString question =
-        paths.size() == 1
-            ? wxString::Format("Are you sure you want to move \"%s\" to the Trash?",
-                               wxString::FromUTF8(GetFileNameFromPath(paths[0])))
-            : wxString::Format("Are you sure you want to move these %d items to the Trash?", static_cast<int>(paths.size()));
-    BeginModalSkinning();
-    const int answer = wxMessageBox(question, "Move to Trash", wxYES_NO | wxICON_QUESTION, top);
-    EndModalSkinning();
-    if (answer != wxYES) return;
-    FileBatchReport report;
-    for (const auto& p : paths) {
-        const FileOpOutcome r = TrashItem(p);
-        if (r.result == FileOpResult::Failed) report.problems.push_back(r);
-        else if (r.result == FileOpResult::Done) report.done.push_back(p);
-    }
-    ShowBatchProblems(top, report);
+    const FileBatchReport report = TrashAfterAsking(wxGetTopLevelParent(this), paths);
     if (report.done.empty()) return;
     Freeze();
     RefreshList();
@@ -255,10 +238,8 @@ void CShellListCtrl::OnDropFiles(const wxPoint& point, const std::vector<std::st
 }
 
 void CShellListCtrl::OnBeginDrag(wxListEvent&) {
-    wxFileDataObject data;
+    std::vector<std::string> paths;
     for (int r : GetSelectedRows())
-        if (auto p = GetItemPath(r)) data.AddFile(wxString::FromUTF8(*p));
-    if (data.GetFilenames().empty()) return;
-    wxDropSource source(data, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+        if (auto p = GetItemPath(r)) paths.push_back(*p);
+    DragFiles(this, paths);
 }
