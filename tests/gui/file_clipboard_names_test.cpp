@@ -95,7 +95,10 @@ TEST_F(ClipboardNames, CtrlCPutsEveryNameExactlyOnTheClipboard) {
     const std::string base = "file://" + src.path().string() + "/";
     std::string expectUris, expectCopied = "copy";
     std::vector<std::string> rows;
-    for (int r = 0; r < g_pLeftView->m_wndList->GetItemCount(); ++r) rows.push_back(*g_pLeftView->m_wndList->GetItemPath(r));
+    for (int r = 0; r < g_pLeftView->m_wndList->GetItemCount(); ++r) {
+        rows.push_back(*g_pLeftView->m_wndList->GetItemPath(r));
+        EXPECT_FALSE(g_pLeftView->m_wndList->GetItemText(r).empty()) << rows.back();  // every name shows
+    }
     for (const auto& path : rows) {
         const auto it = std::find_if(kNames.begin(), kNames.end(),
                                      [&](const Name& n) { return src.file(n.name) == path; });

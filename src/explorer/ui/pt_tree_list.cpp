@@ -25,6 +25,7 @@
 #include "explorer/ui/file_op_ui.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/shell_notify.h"
+#include "platform/display_text.h"
 #include "platform/modal_skinning.h"
 
 struct CPT_TreeList::ItemData : wxTreeItemData {
@@ -73,7 +74,8 @@ void CPT_TreeList::AssociateList(CShellListCtrl* list) {
 
 wxTreeItemId CPT_TreeList::AddFolder(const wxTreeItemId& parent, const IdList& list) {
     const ShellNamespace& ns = ShellNamespace::Get();
-    const wxTreeItemId item = AppendItem(parent, wxString::FromUTF8(ns.DisplayName(list)), 0, 1, new ItemData(list));
+    const wxString text = wxString::FromUTF8(DisplayText(ns.DisplayName(list)));
+    const wxTreeItemId item = AppendItem(parent, text, 0, 1, new ItemData(list));
     if (ns.Attributes(list, kTreeMask) & sfgao::HASSUBFOLDER) SetItemHasChildren(item, true);
     return item;
 }

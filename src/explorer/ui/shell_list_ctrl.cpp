@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "platform/desktop_apps.h"
+#include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
 #include "platform/shell_open.h"
@@ -111,7 +112,7 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return {};
     const ShellRow& r = Rows()[item];
     switch (column) {
-    case 0: return wxString::FromUTF8(NameText(r));
+    case 0: return wxString::FromUTF8(DisplayText(NameText(r)));  // a name that is not UTF-8 still shows
     case 1: return wxString::FromUTF8(SizeText(r));
     case 2: return wxString::FromUTF8(TypeText(r));
     case 3: return wxString::FromUTF8(ModifiedText(r));
