@@ -30,7 +30,6 @@
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
 
-
 CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxPoint(0, 50), wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_EDIT_LABELS | wxBORDER_NONE),
