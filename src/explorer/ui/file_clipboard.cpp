@@ -64,9 +64,10 @@ bool ReadFileClipboard(ClipboardOffer& offer) {
 const std::string& LastFileClipboardList() { return g_lastList; }
 
 void DragFiles(wxWindow* source, const std::vector<std::string>& paths) {
-    wxFileDataObject data;
-    for (const auto& p : paths) data.AddFile(wxString::FromUTF8(p));
-    if (data.GetFilenames().empty()) return;
+    if (paths.empty()) return;
+    wxDataObjectComposite data;
+    data.Add(Custom(fileclip::kUriList, MakeUriList(paths)), true);
+    data.Add(Custom(fileclip::kDragMarker, std::string(1, '\0')));
     wxDropSource drag(data, source);
     drag.DoDragDrop(wxDrag_AllowMove);
 }

@@ -29,15 +29,21 @@ bool g_bClipboardIsCut = false;
 bool g_bMarkAsCut = false;
 
 namespace {
-class ListDropTarget : public wxFileDropTarget {
+// Takes the dropped text/uri-list itself: the paths come back byte for byte,
+// also those that are not UTF-8.
+class ListDropTarget : public wxDropTarget {
 public:
-    explicit ListDropTarget(CShellListCtrl* list) : m_list(list) {}
-    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override {
-        std::vector<std::string> files;
-        for (const auto& n : names) files.push_back(n.utf8_string());
+    explicit ListDropTarget(CShellListCtrl* list)
+        : wxDropTarget(new wxCustomDataObject(wxDataFormat(fileclip::kUriList))), m_list(list) {}
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
+        if (!GetData()) return wxDragNone;
+        const auto* data = static_cast<wxCustomDataObject*>(GetDataObject());
+        const std::vector<std::string> files =
+            ParseUriList(std::string(static_cast<const char*>(data->GetData()), data->GetSize())).paths;
+        if (files.empty()) return wxDragNone;
         // After the drag has ended, so that a prompt never holds the other program.
         m_list->CallAfter([list = m_list, p = wxPoint(x, y), files] { list->OnDropFiles(p, files); });
-        return true;
+        return def;
     }
 
 private:
