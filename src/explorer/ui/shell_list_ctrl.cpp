@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "platform/desktop_apps.h"
+#include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
 #include "platform/shell_open.h"
@@ -26,20 +27,11 @@
 #include "explorer/current_path.h"
 #include "explorer/details_jobs.h"
 #include "explorer/shell_file_rules.h"
+#include "explorer/ui/context_menu_ui.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
 
 namespace {
-void AppendModel(wxMenu& menu, const MenuModel& model) {
-    for (const auto& e : model) {
-        if (e.IsSeparator()) menu.AppendSeparator();
-        else if (!e.sub.empty()) {
-            auto* sub = new wxMenu;
-            AppendModel(*sub, e.sub);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(e.text));
-        } else menu.Append(e.id, wxString::FromUTF8(e.text));
-    }
-}
 // The Modified column grows to the locale's longest date and time.
 int ColumnWidth(const wxWindow& list, const ShellColumn& column) {
     return column.stringId == 9339 ? ModifiedColumnWidth(list, column.width) : column.width;
@@ -81,14 +73,11 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         e.Skip();
     });
     InitFileOps();
+    SetLive(true);
 }
 
 CShellListCtrl::~CShellListCtrl() {
-    {
-        std::lock_guard lock(m_answer->m);
-        m_answer->closed = true;
-    }
-    m_answer->cv.notify_all();
+    SetLive(false);
     StopWatcher();
 }
 
@@ -111,6 +100,7 @@ void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRo
 void CShellListCtrl::OnRowsChanged() {
     SetItemCount(static_cast<long>(Rows().size()));
     Refresh();
+    if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
 }
 
 void CShellListCtrl::PostWatcherReport(int code) {
@@ -130,7 +120,7 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return {};
     const ShellRow& r = Rows()[item];
     switch (column) {
-    case 0: return wxString::FromUTF8(NameText(r));
+    case 0: return wxString::FromUTF8(DisplayText(NameText(r)));  // a name that is not UTF-8 still shows
     case 1: return wxString::FromUTF8(SizeText(r));
     case 2: return wxString::FromUTF8(TypeText(r));
     case 3: return wxString::FromUTF8(ModifiedText(r));
@@ -221,30 +211,6 @@ void CShellListCtrl::RefreshAll() {
     if (!path.empty()) m_pTree->SelectPath(path);
     RefreshList();
     g_bDetailsBusy = false;
-}
-
-int CShellListCtrl::CountItemsForDetails() {
-    auto count = [this] {
-        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (first < 0) return GetItemCount();
-        return static_cast<int>(CountFolderItems(Rows()[first]));
-    };
-    if (wxThread::IsMain()) return count();
-    auto answer = m_answer;
-    auto result = std::make_shared<std::pair<bool, int>>(false, 0);
-    {
-        std::lock_guard lock(answer->m);
-        if (answer->closed) return 0;
-    }
-    CallAfter([this, answer, result, count] {
-        const int n = count();
-        std::lock_guard lock(answer->m);
-        *result = {true, n};
-        answer->cv.notify_all();
-    });
-    std::unique_lock lock(answer->m);
-    answer->cv.wait(lock, [&] { return result->first || answer->closed; });
-    return result->first ? result->second : 0;
 }
 
 void CShellListCtrl::SetView(View view) {
@@ -461,7 +427,7 @@ void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
         model = BuildItemMenu(ShellItemEntries(anyFolder, openWith), havePaste);
     }
     wxMenu menu;
-    AppendModel(menu, model);
+    AppendMenuModel(menu, model);
     const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
     if (id != wxID_NONE) OnMenuChoice(MapChosenCommand(id), rows);
 }
