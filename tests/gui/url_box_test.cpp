@@ -6,7 +6,9 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 #include "app/ui/main_frame.h"
@@ -212,11 +214,18 @@ struct Program {
         sim.Char(key, modifiers);
         PumpFor(200ms);
     }
-    // The list as the X server shows it: mapped, and its rows drawn.
-    bool ListShows() {
-        wxWindow* list = box->DropDownWindow();
-        return list && list->IsShownOnScreen() &&
-               CountPixels(GrabWindow(list), [](const wxColour& c) { return Near(c, kAddressGreen, 40); }) > 10;
+    // The drop-down as the X server shows it: a pop-up window right below
+    // the box, or nothing.
+    std::optional<wxRect> List() const {
+        const wxRect r = box->GetScreenRect();
+        for (const wxRect& popup : testsupport::MappedPopups())
+            if (std::abs(popup.x - r.x) < 8 && std::abs(popup.y - r.GetBottom()) < 8) return popup;
+        return std::nullopt;
+    }
+    // It shows, with its rows drawn.
+    bool ListShows() const {
+        const auto list = List();
+        return list && CountPixels(GrabScreen(*list), [](const wxColour& c) { return Near(c, kAddressGreen, 40); }) > 10;
     }
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
@@ -257,7 +266,7 @@ TEST(UrlBoxOnScreen, TypingOpensTheListWithTheMatchingSitesAndKeepsTextAndCaret)
     // Typing on while the list shows still edits the box.
     p.Type("zz");
     EXPECT_EQ(p.box->GetValue(), "dogzz");
-    EXPECT_TRUE(PumpUntil([&] { return !p.box->DropDownWindow()->IsShownOnScreen(); }, 3s));
+    EXPECT_TRUE(PumpUntil([&] { return !p.List(); }, 3s));
 
     // Deleting the text again shows every site.
     for (int i = 0; i < 5; ++i) p.Key(WXK_BACK);
@@ -269,7 +278,7 @@ TEST(UrlBoxOnScreen, TypingOpensTheListWithTheMatchingSitesAndKeepsTextAndCaret)
     p.Type("tube");
     ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
     p.Key(WXK_ESCAPE);
-    EXPECT_FALSE(p.box->DropDownWindow()->IsShownOnScreen());
+    EXPECT_TRUE(PumpUntil([&] { return !p.List(); }, 3s));
     p.Key(WXK_F4);
     ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
     EXPECT_EQ(p.Rows(), (std::vector<std::string>{"https://tube.example/cats", "https://news.example/x"}));
@@ -284,10 +293,10 @@ TEST(UrlBoxOnScreen, WithoutVisitedSitesTheArrowAndF4KeepTheListClosed) {
     Program p;
     ASSERT_NE(p.box, nullptr);
     p.ClickArrow();
-    EXPECT_FALSE(p.box->DropDownWindow() && p.box->DropDownWindow()->IsShownOnScreen());
+    EXPECT_FALSE(p.List());
     ASSERT_TRUE(p.ClickEdit());
     p.Key(WXK_F4);
-    EXPECT_FALSE(p.box->DropDownWindow() && p.box->DropDownWindow()->IsShownOnScreen());
+    EXPECT_FALSE(p.List());
     EXPECT_EQ(p.box->GetCount(), 0u);
 }
 
@@ -339,7 +348,7 @@ TEST(UrlBoxOnScreen, PasteUrlFetchesInTheBackgroundAndShowsTitleSiteAndIcon) {
     // The site's row shows its title and its icon.
     p.ClickArrow();
     ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
-    const wxRect list = p.box->DropDownWindow()->GetScreenRect();
+    const wxRect list = *p.List();
     EXPECT_GT(CountPixels(GrabScreen(wxRect(list.x + 1, list.y + 1, 20, 20)), isRed), 150);
 }
 

@@ -31,6 +31,25 @@ wxImage GrabScreen(const wxRect& rect) {
     return out;
 }
 
+std::vector<wxRect> MappedPopups() {
+    std::vector<wxRect> out;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return out;
+    XSync(display, False);
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+                out.emplace_back(a.x, a.y, a.width, a.height);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return out;
+}
+
 wxImage GrabWindow(wxWindow* window) { return GrabScreen(window->GetScreenRect()); }
 
 int CountPixels(const wxImage& image, const std::function<bool(const wxColour&)>& pred) {

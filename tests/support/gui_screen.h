@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include <functional>
+#include <vector>
 
 class wxWindow;
 
@@ -15,6 +16,10 @@ wxImage GrabScreen(const wxRect& screenRect);
 
 // The window's area on screen, as GrabScreen reads it.
 wxImage GrabWindow(wxWindow* window);
+
+// The screen rectangles of the mapped pop-up windows (override-redirect
+// top-level windows: menus, drop-down lists, tooltips) the X server shows.
+std::vector<wxRect> MappedPopups();
 
 // How many pixels of `image` satisfy `pred`.
 int CountPixels(const wxImage& image, const std::function<bool(const wxColour&)>& pred);

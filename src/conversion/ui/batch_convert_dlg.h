@@ -81,6 +81,7 @@ private:
     int m_nRemaining = 0;
 
     wxStaticText* m_staticTitle = nullptr;
+    void SetHeadline(const wxString& text);
     wxGauge* m_progress = nullptr;
     wxButton* m_btnCancel = nullptr;
     wxStaticText* m_fileName = nullptr;
