@@ -326,7 +326,7 @@ TEST_F(ConversionRoad, BatchResultsShowWholeWithTheFailureTextInsideTheList) {
         int right = 0;
         for (unsigned c = 0; c < list->GetColumnCount(); ++c) right += list->GetColumn(c)->GetWidth();
         const int last = list->GetColumn(list->GetColumnCount() - 1)->GetWidth();
-        if (right > list->GetClientSize().x || list->GetTextExtent(text).x > last)
+        if (right > list->GetClientSize().x || list->GetTextExtent(text).x + 8 > last)
             return ::testing::AssertionFailure() << "columns end at " << right << " in " << list->GetClientSize().x
                                                  << ", last " << last << " for \"" << text << "\"";
         return ::testing::AssertionSuccess();
@@ -359,6 +359,7 @@ TEST_F(ConversionRoad, BatchResultsShowWholeWithTheFailureTextInsideTheList) {
         EXPECT_TRUE(headlineFits(d));
         for (const auto& r : batch->Conversions()) captions.push_back(r.m_progress.GetCaption());
         EXPECT_TRUE(rowFits(batch->ConversionsList(), "File already exists"));
+        EXPECT_TRUE(rowFits(batch->ConversionsList(), "Error converting file"));
         auto* tabs = dynamic_cast<wxNotebook*>(d->FindWindow(1007));
         EXPECT_NE(tabs, nullptr);
         if (tabs) {

@@ -24,7 +24,8 @@ constexpr int kWidth = 406;
 
 // Report columns: the icon keeps its width; the name and the result share
 // the rest in the proportion of their widths, the last one taking what is
-// left, so the whole row shows in the list.
+// left, so the whole row shows in the list. The result column is never
+// narrower than the longest fixed caption it shows.
 constexpr int kIconColumn = 22;
 constexpr int kNameColumn = 290;
 constexpr int kResultColumn = 150;
@@ -33,9 +34,10 @@ void FitColumns(wxDataViewListCtrl* list) {
     if (list->GetColumnCount() < 3) return;
     const int rest = list->GetClientSize().x - kIconColumn - 2;
     if (rest <= 0) return;
-    const int name = rest * kNameColumn / (kNameColumn + kResultColumn);
-    list->GetColumn(1)->SetWidth(name);
-    list->GetColumn(2)->SetWidth(rest - name);
+    const int widest = list->GetTextExtent(conv::kTextErrorConverting).x + 16;
+    const int result = std::min(rest, std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widest));
+    list->GetColumn(1)->SetWidth(rest - result);
+    list->GetColumn(2)->SetWidth(result);
 }
 
 // An error row's icon: images 0 (pending) and 1 (completed) only, so an
