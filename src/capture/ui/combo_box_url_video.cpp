@@ -105,7 +105,23 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) { e.Skip(); CallAfter([this] { ShowHintIfEmpty(); }); });
     Bind(wxEVT_TEXT, &CComboBoxURLVideo::OnTextChanged, this);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnExecute(); });
+    // The list stays with the window: it goes when the window moves or
+    // loses the keyboard (bound by method, so it is unbound with the box).
+    if (wxWindow* top = wxGetTopLevelParent(parent)) {
+        top->Bind(wxEVT_ACTIVATE, &CComboBoxURLVideo::OnTopLevelActivate, this);
+        top->Bind(wxEVT_MOVE, &CComboBoxURLVideo::OnTopLevelMove, this);
+    }
     ShowHintIfEmpty();
+}
+
+void CComboBoxURLVideo::OnTopLevelActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) HideDropDown();
+}
+
+void CComboBoxURLVideo::OnTopLevelMove(wxMoveEvent& event) {
+    event.Skip();
+    HideDropDown();
 }
 
 CComboBoxURLVideo::~CComboBoxURLVideo() {

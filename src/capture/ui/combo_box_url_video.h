@@ -84,6 +84,8 @@ private:
     void UpdateDropDown();
     void OnFocus(wxFocusEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    void OnTopLevelActivate(wxActivateEvent& event);
+    void OnTopLevelMove(wxMoveEvent& event);
     void ShowHintIfEmpty();
     void ChooseRow(size_t row);
     const wxBitmap& SiteBitmap(const CVisitedSite& site) const;
