@@ -111,7 +111,7 @@ TEST(UrlBox, DropDownFiltersAsTyped) {
     EXPECT_EQ(box->GetCount(), 3u);
 
     box->GetTextCtrl()->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == box->GetTextCtrl(); });
+    PumpUntil([&] { return wxWindow::FindFocus() == box || wxWindow::FindFocus() == box->GetTextCtrl(); });
     PumpFor(100ms);
     EXPECT_EQ(box->GetValue(), "");  // the hint leaves with the focus
     wxUIActionSimulator sim;
@@ -365,4 +365,7 @@ TEST(UrlBoxOnScreen, TheIconAreaShowsTheAddressAndAHandCursor) {
     PumpFor(200ms);
     EXPECT_EQ(p.box->GetToolTipText(), "Site has a security certificate");
     EXPECT_FALSE(p.box->GetCursor().IsOk());
+    p.sim.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));  // the edit: no text of its own
+    PumpFor(200ms);
+    EXPECT_EQ(p.box->GetToolTipText(), "");
 }

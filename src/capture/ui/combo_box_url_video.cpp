@@ -229,8 +229,6 @@ void CComboBoxURLVideo::HideDropDown() {
 
 bool CComboBoxURLVideo::IsDropDownShown() const { return m_dropDown && m_dropDown->IsShown(); }
 
-wxWindow* CComboBoxURLVideo::DropDownWindow() const { return m_dropDown; }
-
 void CComboBoxURLVideo::OnButtonClick() {
     m_bTyping = false;
     if (IsDropDownShown()) {
@@ -353,10 +351,10 @@ void CComboBoxURLVideo::OnMouseMove(wxMouseEvent& event) {
     const UrlBoxZone zone = UrlBoxZoneAt(at.x, GetClientSize().x, m_nIconAreaWidth, GetUrlText().utf8_string());
     static const wxCursor hand(wxCURSOR_HAND);
     SetCursor(zone.handCursor ? hand : wxNullCursor);
-    if (zone.toolTip && wxString::FromUTF8(*zone.toolTip) != m_toolTip) {
-        m_toolTip = wxString::FromUTF8(*zone.toolTip);
-        if (m_toolTip.empty()) UnsetToolTip();
-        else SetToolTip(m_toolTip);
+    if (zone.toolTip && wxString::FromUTF8(*zone.toolTip) != GetToolTipText()) {
+        const wxString tip = wxString::FromUTF8(*zone.toolTip);
+        if (tip.empty()) UnsetToolTip();
+        else SetToolTip(tip);
     }
 }
 

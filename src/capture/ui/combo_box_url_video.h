@@ -58,7 +58,6 @@ public:
     void ShowDropDown();
     void HideDropDown();
     bool IsDropDownShown() const;
-    wxWindow* DropDownWindow() const;
 
     // The icon of the current address (null: the default icon is drawn).
     void SetFavicon(const wxBitmap& icon);
@@ -95,7 +94,6 @@ private:
     CUrlDropDown* m_dropDown = nullptr;
     mutable wxBitmap m_favicon;
     wxBitmap m_defaultIcon;
-    wxString m_toolTip;
     wxTimer m_hoverTimer;
     std::function<void()> m_onHover;
     bool m_settingText = false;

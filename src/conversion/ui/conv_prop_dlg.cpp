@@ -4,11 +4,11 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-
-#include <algorithm>
 #include <wx/choice.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
+
+#include <algorithm>
 
 #include "app/ui/wx_ids.h"
 #include "conversion/conv_profiles.h"
