@@ -339,7 +339,7 @@ TEST_F(ConversionRoad, BatchResultsShowWholeWithTheFailureTextInsideTheList) {
     std::vector<std::string> captions;
     dialogs.drive = [&](wxDialog* d) {
         auto* batch = static_cast<CBatchConvert*>(d);
-        if (!checkedRunning) {
+        if (!checkedRunning && d->IsShownOnScreen() && d->GetClientSize().x > 300) {  // laid out
             checkedRunning = true;
             EXPECT_TRUE(headlineFits(d));
         }
@@ -389,6 +389,7 @@ TEST_F(ConversionRoad, BatchResultsShowWholeWithTheFailureTextInsideTheList) {
     Show(g_pLeftView, out, 1);
     g_bPromptForConversion = false;
     g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), clips);
+    EXPECT_TRUE(checkedRunning);
     EXPECT_TRUE(checkedDone);
     EXPECT_EQ(captions, (std::vector<std::string>{"Completed", "File already exists"}));
 }

@@ -167,13 +167,15 @@ const wxColour kAddressGreen(51, 102, 51);
 // The program as main starts it, under a window manager (so the keyboard
 // focus behaves as on a desktop), with the mouse driven for real.
 struct Program {
+    // Answers whatever box comes up (none should: a test that meets one
+    // sees it in messages()), so nothing waits for a click that never comes.
+    testsupport::DialogAnswerer answers{[](wxDialog*) { return wxID_OK; }};
     CMainFrame* frame = nullptr;
     CComboBoxURLVideo* box = nullptr;
     wxUIActionSimulator sim;
 
     Program() {
         EXPECT_TRUE(testsupport::StartWindowManager());
-        testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
         frame = testsupport::StartProgram();
         if (frame) box = frame->m_pUrlCombo;
         PumpFor(300ms);
