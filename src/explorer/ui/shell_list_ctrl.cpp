@@ -19,7 +19,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "explorer/context_menu_model.h"
 #include "explorer/current_path.h"
@@ -87,8 +90,11 @@ CShellListCtrl::~CShellListCtrl() {
 }
 
 wxWindow* CShellListCtrl::GetItemArea() const {
+    // The rows' window is one of the control's children (the other is the
+    // column header); its type is private to the toolkit, so it is found by
+    // its address.
     for (wxWindow* child : GetChildren())
-        if (child->GetClassInfo() && wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow") return child;
+        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) return child;
     return const_cast<CShellListCtrl*>(this);
 }
 
@@ -102,21 +108,51 @@ void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRo
     if (code == shellnotify::FOLDER_CHANGED && m_pTree) m_pTree->RefreshSelectedChildren();
 }
 
+void CShellListCtrl::OnRowsChanging() {
+    m_kept = {GetShownFolder(), {}, std::nullopt};
+    const auto& rows = Rows();
+    for (int r : GetSelectedRows())
+        if (r < static_cast<int>(rows.size())) m_kept.selected.push_back(rows[r].item);
+    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focus >= 0 && focus < static_cast<long>(rows.size())) m_kept.focused = rows[focus].item;
+}
+
 void CShellListCtrl::OnRowsChanged() {
+    // Row numbers mean other items now: no selection or focus stays on them.
+    if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
+        SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
     SetItemCount(static_cast<long>(Rows().size()));
+    KeptSelection kept = std::move(m_kept);
+    m_kept = {};
+    if (kept.folder == GetShownFolder()) RestoreSelection(kept);
     Refresh();
 }
 
+void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
+    if (kept.selected.empty() && !kept.focused) return;
+    auto key = [](const ShellItem& item) { return std::tuple(static_cast<int>(item.kind), item.name, item.path); };
+    std::set<decltype(key(ShellItem{}))> selected;
+    for (const ShellItem& item : kept.selected) selected.insert(key(item));
+    const auto& rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        long state = selected.count(key(rows[i].item)) ? wxLIST_STATE_SELECTED : 0;
+        if (kept.focused && *kept.focused == rows[i].item) state |= wxLIST_STATE_FOCUSED;
+        if (state) SetItemState(static_cast<long>(i), state, state);
+    }
+}
+
 void CShellListCtrl::PostWatcherReport(int code) {
-    // The watcher's thread: the list itself handles it on the user-interface thread.
+    // The watcher's thread: the list itself handles it on the user-interface
+    // thread. The selection follows its items through the new filling; a file
+    // change scrolls it back into view.
     CallAfter([this, code] {
-        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         OnShellNotify(code);
-        if (code == shellnotify::FILE_CHANGED && first >= 0 && first < GetItemCount()) {
-            SetItemState(first, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-            EnsureVisible(first);
-        }
+        if (code != shellnotify::FILE_CHANGED) return;
+        long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (shown < 0 || !wxListCtrl::GetItemState(shown, wxLIST_STATE_SELECTED))
+            shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (shown >= 0) EnsureVisible(shown);
     });
 }
 
@@ -289,31 +325,30 @@ void CShellListCtrl::OnBeginLabelEdit(wxListEvent& e) {
     // The list's slow-click rename: only for a click on the row that was
     // already the only one selected and still is; a click that picked one
     // row out of several renames nothing.
-    if (!m_bEditByUs && rows[0] != m_clickedSoleRow) e.Veto();
+    if (!m_bEditByUs && rows[0] != m_clickedSoleRow) {
+        e.Veto();
+        return;
+    }
+    m_renamePath = *GetItemPath(rows[0]);
 }
 
 void CShellListCtrl::OnEndLabelEdit(wxListEvent& e) {
     e.Veto();  // the list shows the file system, not the edit
-    if (e.IsEditCancelled()) return;
-    const auto path = GetItemPath(static_cast<int>(e.GetIndex()));
+    const std::string path = std::exchange(m_renamePath, std::string());
+    if (e.IsEditCancelled() || path.empty()) return;
     const std::string newName = e.GetLabel().utf8_string();
-    if (!path || newName.empty()) return;
-    const RenameOutcome r = RenameShellItem(*path, newName);
-    const long oldIndex = e.GetIndex();
-    switch (r.result) {
-    case RenameResult::Unchanged: return;
-    case RenameResult::TargetExists:
-        wxMessageBox(wxString::Format("Cannot rename %s: a file named %s already exists.",
-                                      wxString::FromUTF8(LastPathComponent(*path)), e.GetLabel()),
-                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+    if (newName.empty()) return;
+    // The item the edit began on, by its path: rows may have come and gone
+    // meanwhile.
+    const RenameOutcome r = RenameShellItem(path, newName);
+    const std::string error = RenameErrorText(LastPathComponent(path), newName, r);
+    if (!error.empty()) {
+        wxMessageBox(wxString::FromUTF8(error), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR,
+                     wxGetTopLevelParent(this));
         return;
-    case RenameResult::Failed:
-        wxMessageBox(wxString::Format("Cannot rename %s: %s", wxString::FromUTF8(LastPathComponent(*path)),
-                                      wxString::FromUTF8(std::strerror(r.error))),
-                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
-        return;
-    case RenameResult::Done: break;
     }
+    if (r.result != RenameResult::Done) return;
+    const long oldIndex = e.GetIndex();
     CallAfter([this, newName, oldIndex] {
         RefreshList();
         SelectByName(newName, false);
@@ -431,7 +466,8 @@ void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
 void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
     if (!HasContextMenu()) return;
     int flags = 0;
-    const long hit = HitTest(ScreenToClient(screen), flags);
+    // The rows' own window: its coordinates lie below the column header.
+    const long hit = HitTest(GetItemArea()->ScreenToClient(screen), flags);
     const bool onItem = hit >= 0 && (flags & wxLIST_HITTEST_ONITEM);
     if (onItem && !wxListCtrl::GetItemState(hit, wxLIST_STATE_SELECTED)) {
         SetItemState(-1, 0, wxLIST_STATE_SELECTED);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ public:
 
 protected:
     void PostWatcherReport(int code) override;
+    void OnRowsChanging() override;
     void OnRowsChanged() override;
 
 private:
@@ -113,7 +115,20 @@ private:
         bool closed = false;
     };
 
+    // The selection and focus by item while the rows are replaced: kept in
+    // a new filling of the same folder, dropped when the folder changes.
+    struct KeptSelection {
+        IdList folder;
+        std::vector<ShellItem> selected;
+        std::optional<ShellItem> focused;
+    };
+    void RestoreSelection(const KeptSelection& kept);
+
     CPT_TreeList* m_pTree = nullptr;
+    KeptSelection m_kept;
+    // The path of the item whose name is being edited, taken when the edit
+    // began: the rename acts on it whatever rows come and go meanwhile.
+    std::string m_renamePath;
     View m_view = Details;
     mutable wxImageList m_images;                      // folder, file, then one per file type
     mutable std::map<std::string, int> m_typeImages;  // content type (and link) -> image
