@@ -223,3 +223,75 @@ TEST_F(FileListItems, ARefreshKeepsTheSelectedFileAndTheDetailsShowItsFacts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the toolkit puts rows 0, 1 and the last one, in the list's client
+// coordinates.
+struct Layout {
+    wxRect first, second, last;
+};
+
+Layout LayoutOf(CShellListCtrl* list) {
+    Layout l;
+    EXPECT_TRUE(list->GetItemRect(0, l.first));
+    EXPECT_TRUE(list->GetItemRect(1, l.second));
+    EXPECT_TRUE(list->GetItemRect(list->GetItemCount() - 1, l.last));
+    return l;
+}
+
+TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
+    TempDir dir;
+    for (int i = 0; i < 40; ++i) dir.write("clip" + std::to_string(100 + i) + ".mp4", "x");
+    CShellListCtrl* list = Show(dir.path(), 40);
+    Click(RowPoint(list, 2));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
+    wxButton* views = g_pLeftView->m_btnViews;
+    const auto next = [&] {
+        Click(views->ClientToScreen(wxPoint(views->GetSize().x / 2, views->GetSize().y / 2)));
+        PumpFor(300ms);
+    };
+
+    // Details: one column of rows under the header.
+    Layout details = LayoutOf(list);
+    EXPECT_EQ(details.second.x, details.first.x);
+    EXPECT_GT(details.second.y, details.first.y);
+    EXPECT_EQ(details.last.x, details.first.x);
+
+    // Large icons: a 32-pixel icon over each name, flowing down and on into
+    // further columns.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_ICON));
+    Layout large = LayoutOf(list);
+    EXPECT_GT(large.first.height, 50);
+    EXPECT_GT(large.second.y, large.first.y);
+    EXPECT_GT(large.last.x, large.first.x);
+
+    // Small icons: a 16-pixel icon over each name, lower than the large ones.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_SMALL_ICON));
+    Layout small = LayoutOf(list);
+    EXPECT_LT(small.first.height, large.first.height);
+    EXPECT_GT(small.first.height, 40);
+    EXPECT_GT(small.last.x, small.first.x);
+
+    // List: one line per name beside its icon, in columns.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_LIST));
+    Layout column = LayoutOf(list);
+    EXPECT_LT(column.first.height, 30);
+    EXPECT_EQ(column.second.x, column.first.x);
+    EXPECT_GT(column.second.y, column.first.y);
+    EXPECT_GT(column.last.x, column.first.x);
+    EXPECT_LT(column.first.y, details.first.y);  // no column header above
+
+    // And back to details; the selected file stayed selected throughout.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+    EXPECT_EQ(list->GetColumnCount(), 4);
+    EXPECT_EQ(LayoutOf(list).first, details.first);
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
+    EXPECT_EQ(list->GetItemText(5, 3), list->OnGetItemText(5, 3));
+}
+
+}  // namespace

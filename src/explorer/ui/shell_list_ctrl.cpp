@@ -47,10 +47,13 @@ void AppendModel(wxMenu& menu, const MenuModel& model) {
 CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxPoint(0, 50), wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_EDIT_LABELS | wxBORDER_NONE),
-      m_images(16, 16, true, 2) {
+      m_images(16, 16, true, 2), m_largeImages(32, 32, true, 2) {
     m_images.Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
     m_images.Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
+    m_largeImages.Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(32, 32)));
+    m_largeImages.Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(32, 32)));
     SetImageList(&m_images, wxIMAGE_LIST_SMALL);
+    SetImageList(&m_largeImages, wxIMAGE_LIST_NORMAL);
     for (const auto& c : Columns())
         AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
     m_cutAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
@@ -122,10 +125,33 @@ void CShellListCtrl::OnRowsChanged() {
     if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
     if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
         SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
-    SetItemCount(static_cast<long>(Rows().size()));
+    if (IsVirtual()) SetItemCount(static_cast<long>(Rows().size()));
+    else InsertRowItems();
     KeptSelection kept = std::move(m_kept);
     m_kept = {};
     if (kept.folder == GetShownFolder()) RestoreSelection(kept);
+    Refresh();
+}
+
+void CShellListCtrl::InsertRowItems() {
+    Freeze();
+    DeleteAllItems();
+    const bool large = m_view == LargeIcons;
+    const auto& rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        InsertItem(static_cast<long>(i), wxString::FromUTF8(NameText(rows[i])), RowImage(rows[i], large));
+    RefreshRowLooks();
+    Thaw();
+}
+
+void CShellListCtrl::RefreshRowLooks() {
+    if (!IsVirtual()) {
+        const wxColour normal = GetForegroundColour();
+        for (long i = 0; i < GetItemCount(); ++i) {
+            const wxListItemAttr* attr = OnGetItemAttr(i);
+            SetItemTextColour(i, attr ? attr->GetTextColour() : normal);
+        }
+    }
     Refresh();
 }
 
@@ -170,17 +196,24 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
 
 int CShellListCtrl::OnGetItemImage(long item) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return -1;
-    const ShellRow& row = Rows()[item];
+    return RowImage(Rows()[item], false);
+}
+
+int CShellListCtrl::RowImage(const ShellRow& row, bool large) const {
     if (row.IsFolder()) return 0;
-    // The icon of the file's type, with the link arrow for a link; one image
-    // per type and overlay, made the first time a row of that type is drawn.
+    // The icon of the file's type from the desktop's icon theme, with the
+    // link arrow for a link; one image per type and overlay, made the first
+    // time a row of that type is shown.
     const bool link = (row.attributes & sfgao::LINK) != 0;
     const std::string key = GuessContentType(row.item.name) + (link ? "|link" : "");
-    if (const auto it = m_typeImages.find(key); it != m_typeImages.end()) return it->second;
+    auto& known = large ? m_largeTypeImages : m_typeImages;
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    wxImageList& images = large ? m_largeImages : m_images;
+    const int edge = large ? 32 : 16;
     int index = 1;
-    const wxBitmap icon = GetShellFileIcon(row.item.name, kShellIconSmall, link);
-    if (icon.IsOk() && icon.GetWidth() == 16 && icon.GetHeight() == 16) index = m_images.Add(icon);
-    m_typeImages[key] = index;
+    const wxBitmap icon = GetShellFileIcon(row.item.name, large ? kShellIconLarge : kShellIconSmall, link);
+    if (icon.IsOk() && icon.GetWidth() == edge && icon.GetHeight() == edge) index = images.Add(icon);
+    known[key] = index;
     return index;
 }
 
@@ -278,12 +311,26 @@ int CShellListCtrl::CountItemsForDetails() {
 }
 
 void CShellListCtrl::SetView(View view) {
-    // The list stays a virtual report list (fast on big folders); the views
-    // differ in the columns shown.
+    // The toolkit flows icons top to bottom, then into the next column.
+    long type = wxLC_REPORT | wxLC_VIRTUAL;
+    switch (view) {
+    case LargeIcons: type = wxLC_ICON; break;
+    case SmallIcons: type = wxLC_SMALL_ICON; break;
+    case ListView: type = wxLC_LIST; break;
+    case Details: break;
+    }
+    // The selection stays on its items; the list is emptied in its old
+    // layout and filled again in the new one.
+    OnRowsChanging();
+    if (IsVirtual()) SetItemCount(0);
+    else DeleteAllItems();
+    SetWindowStyleFlag((GetWindowStyleFlag() & ~(wxLC_MASK_TYPE | wxLC_MASK_ALIGN | wxLC_VIRTUAL)) | type);
     m_view = view;
-    const auto& cols = Columns();
-    for (int c = 1; c < 4; ++c) SetColumnWidth(c, view == Details ? cols[c].width : 0);
-    SetColumnWidth(0, view == Details ? cols[0].width : (view == LargeIcons ? 360 : 260));
+    if (view == Details) {
+        const auto& cols = Columns();
+        for (int c = 0; c < 4; ++c) SetColumnWidth(c, cols[c].width);
+    }
+    OnRowsChanged();
 }
 
 void CShellListCtrl::OnActivated(wxListEvent& e) {

@@ -71,6 +71,8 @@ public:
     wxTextCtrl* EditLabel(long item, wxClassInfo* textControlClass = wxCLASSINFO(wxTextCtrl));
 
     View GetView() const { return m_view; }
+    // Details is a virtual report list (fast on big folders); the icon and
+    // list views are the toolkit's own layouts, filled with one item per row.
     void SetView(View view);
     void ShowContextMenuAt(const wxPoint& screen);
 
@@ -99,6 +101,12 @@ private:
     // The creation time's text, or the modified text when it cannot be had.
     static std::string CreatedText(const std::string& path, const std::string& modified);
     wxBitmap RowIcon(int row) const;
+    // The image of a row in the small (16) or the large (32) image list.
+    int RowImage(const ShellRow& row, bool large) const;
+    // Fills a list that is not virtual with the rows.
+    void InsertRowItems();
+    // Shows the cut look of the rows anew.
+    void RefreshRowLooks();
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
@@ -131,7 +139,9 @@ private:
     std::string m_renamePath;
     View m_view = Details;
     mutable wxImageList m_images;                      // folder, file, then one per file type
+    mutable wxImageList m_largeImages;                 // the same at 32 x 32
     mutable std::map<std::string, int> m_typeImages;  // content type (and link) -> image
+    mutable std::map<std::string, int> m_largeTypeImages;
     wxTimer m_detailsTimer;        // one item selected for 800 ms
     wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
     mutable wxListItemAttr m_cutAttr;

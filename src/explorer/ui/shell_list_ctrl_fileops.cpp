@@ -78,14 +78,14 @@ std::string CShellListCtrl::GetSelectedPathList() {
         list += (p ? *p : std::string()) + ";";
         if (p && g_bMarkAsCut) m_cutPaths.insert(*p);
     }
-    Refresh();
+    RefreshRowLooks();
     return list;
 }
 
 void CShellListCtrl::ClearCutMarks() {
     if (m_cutPaths.empty()) return;
     m_cutPaths.clear();
-    Refresh();
+    RefreshRowLooks();
 }
 
 bool CShellListCtrl::CopyPathsToClipboard(const std::string& pathList) {
