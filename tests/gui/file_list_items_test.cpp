@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/ui/main_frame.h"
 #include "explorer/ui/file_prop_dlg.h"
@@ -76,17 +78,26 @@ protected:
         PumpFor(150ms);
     }
 
-    // A right click at `at`; once the menu is up, the keys `keys` (xdotool
-    // key names) choose in it.
-    static void ContextMenu(const wxPoint& at, const std::string& keys) {
-        wxTimer choose;
-        choose.Bind(wxEVT_TIMER, [keys](wxTimerEvent&) {
-            // Runs inside the menu's own loop; the keys reach the open menu.
-            EXPECT_EQ(system(("xdotool key --delay 80 " + keys).c_str()), 0);
-        });
-        choose.StartOnce(600);
+    // A right click at `at` on `list`; once the menu is on screen, the keys
+    // `keys` (xdotool key names) choose in it.
+    static void ContextMenu(CShellListCtrl* list, const wxPoint& at, const std::string& keys) {
+        struct Chooser {
+            std::string keys;
+            wxTimer timer;
+            void OnOpen(wxMenuEvent& e) {
+                e.Skip();
+                if (e.GetMenu() && !e.GetMenu()->GetParent()) timer.StartOnce(300);
+            }
+            void OnTimer(wxTimerEvent&) {
+                // Runs inside the menu's own loop; the keys reach the open menu.
+                EXPECT_EQ(system(("xdotool key --delay 80 " + keys).c_str()), 0);
+            }
+        } chooser{keys, {}};
+        chooser.timer.Bind(wxEVT_TIMER, &Chooser::OnTimer, &chooser);
+        list->Bind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
         Click(at, wxMOUSE_BTN_RIGHT);
         PumpFor(600ms);
+        list->Unbind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
     }
 
     std::vector<std::string> Asked() const {
@@ -120,7 +131,7 @@ TEST_F(FileListItems, ContextMenuDeleteTrashesTheRowUnderThePointer) {
     } cases[] = {{0, "a.mp4", 4}, {1, "c.mp4", 3}, {2, "e.mp4", 2}};
     for (const auto& c : cases) {
         ASSERT_EQ(list->GetItemText(c.row), c.trashed);
-        ContextMenu(RowPoint(list, c.row), "Up Up Up Return");
+        ContextMenu(list, RowPoint(list, c.row), "Up Up Up Return");
         ASSERT_TRUE(PumpUntil([&] { return !fs::exists(dir.file(c.trashed)); }, 10s))
             << c.trashed << " " << (Asked().empty() ? "" : Asked().back());
         ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == c.rowsLeft; }, 10s));
@@ -292,6 +303,47 @@ TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
     EXPECT_EQ(LayoutOf(list).first, details.first);
     EXPECT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
     EXPECT_EQ(list->GetItemText(5, 3), list->OnGetItemText(5, 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListItems, AltF12WalksTheSelectionUpAndDownUntilPressedAgain) {
+    TempDir dir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4"}) dir.write(name, "x");
+    CShellListCtrl* list = Show(dir.path(), 4);
+    Click(RowPoint(list, 1));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
+
+    Type(WXK_F12, wxMOD_ALT);
+    std::set<std::string> seen;
+    EXPECT_TRUE(PumpUntil([&] {
+        const auto now = Selected(list);
+        EXPECT_LE(now.size(), 1u);  // one row at a time
+        if (!now.empty()) seen.insert(now.front());
+        return seen.size() == 4;
+    }, 10s));
+
+    Type(WXK_F12, wxMOD_ALT);
+    const auto stopped = Selected(list);
+    ASSERT_EQ(stopped.size(), 1u);
+    PumpFor(300ms);
+    EXPECT_EQ(Selected(list), stopped);
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(FileListItems, PropertiesOnTheBackgroundMenuShowTheFolder) {
+    TempDir dir;
+    dir.write("a.mp4", "x");
+    CShellListCtrl* list = Show(dir.path(), 1);
+    // Below the only row: the folder's background; Properties is its last entry.
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    ContextMenu(list, list->ClientToScreen(wxPoint(row.x + 30, row.GetBottom() + 60)), "Up Return");
+    ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 10s));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"Properties"}));
+    EXPECT_TRUE(Selected(list).empty());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "explorer/context_menu_model.h"
 #include "explorer/current_path.h"
 #include "explorer/details_jobs.h"
+#include "explorer/selection_walk.h"
 #include "explorer/shell_file_rules.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
@@ -71,6 +72,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         e.Skip();
         OnItemChanged(false);
     });
+    m_walkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionWalkTick(); });
     m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (GetSelectedRows().empty()) RequestFolderDetails();
     });
@@ -79,6 +81,16 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     GetItemArea()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         m_clickedSoleRow = GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
         e.Skip();
+    });
+    GetItemArea()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+        ++m_nRightPresses;
+        e.Skip();
+    });
+    // Alt+F12 starts and stops the selection walk (the key event carries the
+    // modifiers as they were when the key was pressed).
+    GetItemArea()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_F12 && e.GetModifiers() == wxMOD_ALT) ToggleSelectionWalk();
+        else e.Skip();
     });
     InitFileOps();
 }
@@ -89,6 +101,7 @@ CShellListCtrl::~CShellListCtrl() {
         m_answer->closed = true;
     }
     m_answer->cv.notify_all();
+    if (m_walkTimer.IsRunning()) g_bAutoWalk = false;
     StopWatcher();
 }
 
@@ -441,6 +454,25 @@ void CShellListCtrl::OnKeyDown(wxListEvent& e) {
     }
 }
 
+void CShellListCtrl::ToggleSelectionWalk() {
+    // Each list starts and stops its own walk.
+    if (m_walkTimer.IsRunning()) m_walkTimer.Stop();
+    else m_walkTimer.Start(10);
+    g_bAutoWalk = m_walkTimer.IsRunning();
+}
+
+void CShellListCtrl::OnSelectionWalkTick() {
+    const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int next = SelectionWalkStep(static_cast<int>(first), GetItemCount(), g_nAutoWalkDirection);
+    if (next < 0) return;
+    // As the Down or Up key would: one row selected and focused, in view;
+    // each move restarts the details delay, so no details come meanwhile.
+    SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    SetItemState(next, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(next);
+    OnItemChanged(true);
+}
+
 void CShellListCtrl::OnSelected(wxListEvent& e) {
     OnItemChanged(true);
     e.Skip();
@@ -501,6 +533,11 @@ void CShellListCtrl::RequestItemDetails() {
 
 void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
     wxPoint pos = e.GetPosition();
+    if (pos != wxDefaultPosition) {
+        // One menu per press of the right button.
+        if (m_nRightPresses == m_nRightPressServed) return;
+        m_nRightPressServed = m_nRightPresses;
+    }
     if (pos == wxDefaultPosition) {
         const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         wxRect r;
@@ -550,6 +587,9 @@ void CShellListCtrl::OnMenuChoice(int id, const std::vector<int>& rows) {
         std::vector<std::string> paths;
         for (int r : rows)
             if (auto p = GetItemPath(r)) paths.push_back(*p);
+        // The background's entries are about the shown folder.
+        if (rows.empty())
+            if (auto folder = GetFolderPath()) paths.push_back(*folder);
         bool done = false;
         if (id == OPEN && !rows.empty()) {
             wxListEvent ev(wxEVT_LIST_ITEM_ACTIVATED);

@@ -110,6 +110,9 @@ private:
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
+    // Alt+F12: starts the selection walk, or stops it.
+    void ToggleSelectionWalk();
+    void OnSelectionWalkTick();
     void SelectByName(const std::string& name, bool edit);
     void NotifyOwner(int code);
     void SelectNames(const std::vector<std::string>& names);
@@ -144,6 +147,7 @@ private:
     mutable std::map<std::string, int> m_largeTypeImages;
     wxTimer m_detailsTimer;        // one item selected for 800 ms
     wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
+    wxTimer m_walkTimer;           // the selection walk, every 10 ms
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;
@@ -152,6 +156,9 @@ private:
     // no rename.
     long m_clickedSoleRow = -1;
     std::set<std::string> m_cutPaths;
+    // Right presses on the rows, and the last one a context menu was shown
+    // for: the toolkit reports a press on the background twice.
+    unsigned m_nRightPresses = 0, m_nRightPressServed = 0;
 };
 
 // The file clipboard holds our cut: the next file-mode paste moves.
