@@ -220,6 +220,7 @@ void CFilePropDlg::RequestDetails(std::string name, std::string type, std::strin
     const std::string current = GetCurrentPath();
     if (current != name) name = current;
     auto request = std::make_unique<DETAILSREQUEST>();
+    request->strSelection = current;
     request->pPane = this;
     request->strName = std::move(name);
     request->strPath = std::move(path);
@@ -268,7 +269,19 @@ bool CFilePropDlg::RunOnUi(const std::function<void()>& fn) {
 }
 
 void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
-    if (!RunOnUi([&] { BeginRebuild(r); })) return;
+    // Each step on the user-interface thread first checks that the request is
+    // still about the selected item; when the user has moved on, the rest is
+    // dropped (the new selection has its own request) and the same item may
+    // be shown again later.
+    bool current = true;
+    auto stillCurrent = [&] { return current = current && GetCurrentPath() == r.strSelection; };
+    if (!RunOnUi([&] {
+            if (stillCurrent()) BeginRebuild(r);
+        }) ||
+        !current) {
+        g_strLastDetailsKey.clear();
+        return;
+    }
     const std::string folder = GetThumbnailsFolder();
     mkdir(folder.c_str(), 0700);  // one level; a failure shows later as a missing strip
 
@@ -281,6 +294,7 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
         InfoFile info;
         const bool haveInfo = frame.ok && ReadInfoFile(InfoPathFor(folder, r.strPath), info);
         RunOnUi([&] {
+            if (!stillCurrent()) return;
             SetText(kName, GetFileNameFromPath(r.strName));
             SetNameHighlight(false);
             ShowControl(kFrameTime, true);
@@ -297,8 +311,11 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
         PreparedFrame picture;
         if (kind == ItemKind::File)
             picture = PrepareThumbnailFrame(r.strPath, kDrawWholeImage, 128, m_nSlideFrame);
-        RunOnUi([&] { ShowOther(r, isFolder, picture); });
+        RunOnUi([&] {
+            if (stillCurrent()) ShowOther(r, isFolder, picture);
+        });
     }
+    if (!current) g_strLastDetailsKey.clear();
     RunOnUi([&] {
         Refresh(true);
         Update();
@@ -316,6 +333,9 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     m_count = {};
     ClearDetails();
     SetSlideTimer(false);
+    // The name goes with the facts below, so the pane never pairs one item's
+    // name with another's facts while the rest is made.
+    SetText(kName, GetFileNameFromPath(r.strName));
     SetText(kType, r.strType);
     SetText(kModified, r.strModified);
     SetText(kSize, r.strSize);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     wxTextCtrl* EditLabel(long item, wxClassInfo* textControlClass = wxCLASSINFO(wxTextCtrl));
 
     View GetView() const { return m_view; }
+    // Details is a virtual report list (fast on big folders); the icon and
+    // list views are the toolkit's own layouts, filled with one item per row.
     void SetView(View view);
     void ShowContextMenuAt(const wxPoint& screen);
 
@@ -86,6 +89,7 @@ public:
 
 protected:
     void PostWatcherReport(int code) override;
+    void OnRowsChanging() override;
     void OnRowsChanged() override;
 
 private:
@@ -103,9 +107,18 @@ private:
     // The creation time's text, or the modified text when it cannot be had.
     static std::string CreatedText(const std::string& path, const std::string& modified);
     wxBitmap RowIcon(int row) const;
+    // The image of a row in the small (16) or the large (32) image list.
+    int RowImage(const ShellRow& row, bool large) const;
+    // Fills a list that is not virtual with the rows.
+    void InsertRowItems();
+    // Shows the cut look of the rows anew.
+    void RefreshRowLooks();
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
+    // Alt+F12: starts the selection walk, or stops it.
+    void ToggleSelectionWalk();
+    void OnSelectionWalkTick();
     void SelectByName(const std::string& name, bool edit);
     void NotifyOwner(int code);
     void SelectNames(const std::vector<std::string>& names);
@@ -122,12 +135,28 @@ private:
     void SetLive(bool live);
     int CountOnUi(const std::string& folderPath);
 
+    // The selection and focus by item while the rows are replaced: kept in
+    // a new filling of the same folder, dropped when the folder changes.
+    struct KeptSelection {
+        IdList folder;
+        std::vector<ShellItem> selected;
+        std::optional<ShellItem> focused;
+    };
+    void RestoreSelection(const KeptSelection& kept);
+
     CPT_TreeList* m_pTree = nullptr;
+    KeptSelection m_kept;
+    // The path of the item whose name is being edited, taken when the edit
+    // began: the rename acts on it whatever rows come and go meanwhile.
+    std::string m_renamePath;
     View m_view = Details;
     mutable wxImageList m_images;                      // folder, file, then one per file type
+    mutable wxImageList m_largeImages;                 // the same at 32 x 32
     mutable std::map<std::string, int> m_typeImages;  // content type (and link) -> image
+    mutable std::map<std::string, int> m_largeTypeImages;
     wxTimer m_detailsTimer;        // one item selected for 800 ms
     wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
+    wxTimer m_walkTimer;           // the selection walk, every 10 ms
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;
@@ -136,6 +165,9 @@ private:
     // no rename.
     long m_clickedSoleRow = -1;
     std::set<std::string> m_cutPaths;
+    // Right presses on the rows, and the last one a context menu was shown
+    // for: the toolkit reports a press on the background twice.
+    unsigned m_nRightPresses = 0, m_nRightPressServed = 0;
 };
 
 // The file clipboard holds our cut: the next file-mode paste moves.

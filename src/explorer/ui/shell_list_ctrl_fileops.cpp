@@ -97,7 +97,7 @@ std::string CShellListCtrl::GetSelectedPathList() {
         list += (p ? *p : std::string()) + ";";
         if (p && g_bMarkAsCut) m_cutPaths.insert(*p);
     }
-    Refresh();
+    RefreshRowLooks();
     return list;
 }
 
@@ -117,7 +117,7 @@ std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
 void CShellListCtrl::ClearCutMarks() {
     if (m_cutPaths.empty()) return;
     m_cutPaths.clear();
-    Refresh();
+    RefreshRowLooks();
 }
 
 bool CShellListCtrl::CopyPathsToClipboard(const std::vector<std::string>& paths) {
