@@ -61,22 +61,17 @@ void CDetailsJobs::Run(std::unique_ptr<DETAILSREQUEST> request) {
     ++m_nPendingRequests;
     Enter();
     const int n = m_nPendingRequests.load();
-    for (;;) {
-        const std::string key =
-            MakeDetailsKey(request->strPath, request->strName, m_hooks.convertAndCopy());
-        if (n > 1 || key == g_strLastDetailsKey || m_stopping) {
-            request->hIcon.reset();
-        } else {
-            g_strLastDetailsKey = key;
-            try {
-                m_hooks.rebuild(*request);
-            } catch (...) {
-            }
-            Pause(std::chrono::milliseconds(250));
+    const std::string key = MakeDetailsKey(request->strPath, request->strName, m_hooks.convertAndCopy());
+    const bool moved = m_hooks.currentPath() != request->strSelection;
+    if (n > 1 || moved || key == g_strLastDetailsKey || m_stopping) {
+        request->hIcon.reset();
+    } else {
+        g_strLastDetailsKey = key;
+        try {
+            m_hooks.rebuild(*request);
+        } catch (...) {
         }
-        const std::string current = m_hooks.currentPath();
-        if (m_stopping || current == request->strPath) break;
-        request->strPath = current;
+        Pause(std::chrono::milliseconds(250));
     }
     request.reset();
     Leave();

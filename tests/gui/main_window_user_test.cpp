@@ -99,9 +99,13 @@ TEST_F(UserSession, TabFromTheFirstPaneReachesEveryPartAndAltDSelectsTheAddress)
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
     frame->m_pUrlCombo->SetValue("http://example.org/watch?v=1");
-    wxWindow* first = g_pLeftView->m_wndList->GetItemArea();
+    wxWindow* first = g_pLeftView->m_wndList;  // the toolkit reports the list for its rows
+    const auto inFirst = [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == first || first->IsDescendant(focus));
+    };
     first->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == first; }));
+    ASSERT_TRUE(PumpUntil(inFirst));
 
     // Tab on from the first pane: the focus must pass the address box, a tool
     // button, the conversion settings and come back round to the first pane.
@@ -127,7 +131,7 @@ TEST_F(UserSession, TabFromTheFirstPaneReachesEveryPartAndAltDSelectsTheAddress)
 
     // Alt+D from a file list: the whole address, selected, in the focused box.
     first->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == first; }));
+    ASSERT_TRUE(PumpUntil(inFirst));
     Key('D', wxMOD_ALT);
     EXPECT_TRUE(inAddress(wxWindow::FindFocus()));
     long from = -1, to = -1;

@@ -4,6 +4,9 @@
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include <future>
 
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
@@ -15,10 +18,13 @@
 #include "updater/ui/updater_settings_page.h"
 #include "app/ui/wx_ids.h"
 #include "capture/ui/internet_view.h"
+#include "platform/data_file.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
+#include "platform/ui/message_box_wrap.h"
+#include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
 CGUI_ExplorerApp::CGUI_ExplorerApp()
@@ -32,7 +38,7 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
 }
 
 bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
-    if (!wxApp::Initialize(argc, argv)) return false;
+    if (!StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); })) return false;
     // Once for the whole run: PNG, JPEG, ICO and the others for the details
     // pane, the expanded view and site icons; zip archives for the help book.
     wxInitAllImageHandlers();
@@ -41,9 +47,19 @@ bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
 }
 
 bool CGUI_ExplorerApp::InitInstance() {
+    WrapMessageBoxText();  // long words in message boxes wrap within the screen
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
-    if (!AreFfmpegLibrariesPresent(m_ffmpegLibraries, CanLoadLibrary)) {
+    // Loading the FFmpeg libraries takes a while: the main window's frame is
+    // made meanwhile, and nothing else happens until the check has ended.
+    auto ffmpegPresent = std::async(std::launch::async, [libraries = m_ffmpegLibraries] {
+        LibraryProbe probe;
+        return AreFfmpegLibrariesPresent(
+            libraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
+    });
+    auto* frame = new CMainFrame();
+    if (!ffmpegPresent.get()) {
+        delete frame;  // never shown: gone before the warning shows
         ShowFfmpegMissing();
         return false;
     }
@@ -51,13 +67,13 @@ bool CGUI_ExplorerApp::InitInstance() {
     if (argc > 1) m_strStartAddress = argv[1];
     InitUpdater();  // finishes an interrupted update; registers the Updates page
 
-    auto* frame = new CMainFrame();
     if (!frame->OnCreate()) {
         frame->Destroy();
         return false;
     }
     SetTopWindow(frame);
     frame->RestoreWindowPosition();
+    ShowSetAsideFiles(frame);
 
     // A start address gets its page title and icon; the caption follows.
     frame->OpenStartAddress(m_strStartAddress);
@@ -66,6 +82,15 @@ bool CGUI_ExplorerApp::InitInstance() {
 }
 
 int CGUI_ExplorerApp::ExitInstance() { return 1; }
+
+void CGUI_ExplorerApp::ShowSetAsideFiles(wxWindow* parent) {
+    wxString text;
+    for (const std::string& message : TakeSetAsideMessages()) text << wxString::FromUTF8(message) << "\n\n";
+    if (text.empty()) return;
+    BeginModalSkinning();
+    wxMessageBox(text.Trim(), AppTitle(), wxOK | wxICON_WARNING, parent);
+    EndModalSkinning();
+}
 
 void CGUI_ExplorerApp::ShowFfmpegMissing() {
     const wxString title = AppTitle();

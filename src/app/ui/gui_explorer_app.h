@@ -13,8 +13,8 @@ class CGUI_ExplorerApp : public wxApp {
 public:
     CGUI_ExplorerApp();
 
-    // Registers what every window of the program relies on (picture formats,
-    // the help book's archive file system) before any window exists.
+    // Starts the toolkit and registers what every window of the program
+    // relies on (picture formats, the help book's archive file system).
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
@@ -29,6 +29,8 @@ public:
 
 private:
     void ShowFfmpegMissing();
+    // Tells the user about data files that were too large and set aside.
+    void ShowSetAsideFiles(wxWindow* parent);
     void OnAppAbout(wxCommandEvent& event);
     void OnFileNew(wxCommandEvent& event);
     void OnFileOpen(wxCommandEvent& event);
