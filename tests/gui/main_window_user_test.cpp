@@ -353,7 +353,7 @@ TEST_F(UserSession, PngAndJpegShowTheirPixelsAndOpenTheExpandedViewThatEscCloses
     for (int row = 0; row < 2; ++row) {
         wxRect r;
         ASSERT_TRUE(list->GetItemRect(row, r));
-        ClickAt(list->GetItemArea()->ClientToScreen(wxPoint(r.x + 10, r.y + r.height / 2)));
+        ClickAt(list->ClientToScreen(wxPoint(r.x + 30, r.y + r.height / 2)));  // below the header
         const wxString name = list->GetItemText(row);
         EXPECT_TRUE(PumpUntil([&] { return PointsShowing(picture, *wxGREEN) > 5 && PointsShowing(picture, wxColour(255, 0, 255)) > 20; }, 5s))
             << name;
