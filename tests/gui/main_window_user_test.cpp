@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "app/settings.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/toolbar_native.h"
 #include "resources/resource_ids.h"
 #include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -65,13 +65,11 @@ protected:
         if (CMainFrame* frame = GetMainFrame()) frame->Destroy();
         PumpFor(50ms);
     }
-    // The whole start of the program, until its window is on screen and active.
+    // The whole start of the program, until its window is settled and active.
     CMainFrame* Start() {
-        EXPECT_TRUE(wxTheApp->CallOnInit());
-        CMainFrame* frame = GetMainFrame();
-        EXPECT_NE(frame, nullptr);
+        CMainFrame* frame = StartProgram();
         if (frame) {
-            EXPECT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }));
+            EXPECT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
         }
         PumpFor(300ms);
         return frame;
