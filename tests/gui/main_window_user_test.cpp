@@ -413,14 +413,7 @@ TEST(UserConsole, ANormalSessionPrintsNoGtkOrToolkitWarning) {
     Output(session);
     EXPECT_TRUE(PumpUntil([&] { return Output("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }, 10s));
     PumpFor(1s);
-    std::string log = ReadFile(err);
-    // Known and left: wxWidgets 3.2.2 lays the frame out once at GTK's first,
-    // tiny size when it shows it after learning the window manager's frame.
-    const std::string known = "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed";
-    if (const auto at = log.find(known); at != std::string::npos) {
-        const auto line = log.rfind('(', at);
-        log.erase(line, at + known.size() - line);
-    }
+    const std::string log = ReadFile(err);
     EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
     EXPECT_EQ(log.find("Gtk-WARNING"), std::string::npos) << log;
     EXPECT_EQ(log.find("assert \""), std::string::npos) << log;  // a wxWidgets assertion

@@ -394,6 +394,7 @@ void CMainFrame::RestoreWindowPosition() {
     // the state; without one the frame keeps the state of its creation.
     bool maximise = m_bStartMaximised;
     if (const auto wp = ReadWindowPlacement(AppProfile())) maximise = wp->showCmd == 3;
+    LayOutBeforeFirstShow(this);
     Show();
     // Maximised once on screen, so the window manager knows the normal
     // rectangle to restore it to.
