@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/settings.h"
 #include "app/ui/main_frame.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/shell_list_ctrl.h"
@@ -344,6 +345,39 @@ TEST_F(FileListItems, PropertiesOnTheBackgroundMenuShowTheFolder) {
     ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 10s));
     EXPECT_EQ(Asked(), (std::vector<std::string>{"Properties"}));
     EXPECT_TRUE(Selected(list).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListItems, FiveThousandPastedFilesAreListedSelectedAndTheListAnswersAClick) {
+    TempDir source, target;
+    for (int i = 0; i < 5000; ++i) source.write("clip" + std::to_string(10000 + i) + ".mp4", "x");
+    // Both lists show files only in file management mode.
+    if (g_bConvertAndCopy) g_pLeftView->OnToggleConversionMode();
+    ASSERT_FALSE(g_bConvertAndCopy);
+    m_asked = m_answer.titles().size();  // the mode's notice
+    CShellListCtrl* left = Show(source.path(), 5000);
+    ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(target.path().string())));
+    CShellListCtrl* right = g_pRightView->m_wndList;
+
+    Click(RowPoint(left, 0));
+    Type('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return left->GetSelectedItemCount() == 5000; }, 20s));
+    Type('C', wxMOD_CONTROL);
+    ASSERT_TRUE(right->GetItemArea()->GetClientRect().GetHeight() > 100);
+    Click(right->GetItemArea()->ClientToScreen(wxPoint(60, 60)));
+    Type('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return right->GetItemCount() == 5000 && right->GetSelectedItemCount() == 5000; }, 60s))
+        << right->GetItemCount() << " rows, " << right->GetSelectedItemCount() << " selected";
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 5000);
+
+    // The list takes the next click at once: one row selected.
+    Click(RowPoint(right, 3));
+    EXPECT_TRUE(PumpUntil([&] { return right->GetSelectedItemCount() == 1; }, 10s));
+    EXPECT_EQ(Selected(right), (std::vector<std::string>{"clip10003.mp4"}));
+    EXPECT_TRUE(Asked().empty());
 }
 
 }  // namespace
