@@ -1,4 +1,5 @@
 #include "app/themes_ini.h"
+#include "platform/data_file.h"
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
@@ -8,8 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ini_document.h"
 #include "platform/paths.h"
@@ -48,11 +47,9 @@ std::string ThemesIniPath() { return GetConfigFolder() + "Themes.ini"; }
 
 std::vector<SkinRow> LoadSkinList(const std::string& iniPath) {
     std::vector<SkinRow> rows;
-    std::ifstream in(iniPath, std::ios::binary);
-    if (!in) return rows;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const IniDocument doc = IniDocument::Parse(text.str());
+    std::string text;
+    if (ReadDataFile(iniPath, text) != DataFileRead::Ok) return rows;
+    const IniDocument doc = IniDocument::Parse(text);
     for (size_t i = 0;; ++i) {
         const std::string* value = doc.Find(kSection, Key(i));
         if (!value || value->empty()) break;

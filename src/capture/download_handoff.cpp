@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "capture/capture_text.h"
 
 std::string FileNameFromCaption(const std::string& caption, const std::string& appTitle) {
@@ -14,11 +17,40 @@ std::string FileNameFromCaption(const std::string& caption, const std::string& a
     return name;
 }
 
+namespace {
+
+// U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069 at text[i] (UTF-8):
+// marks that reorder what follows and can disguise a name's extension.
+bool IsBidiControlAt(const std::string& text, std::size_t i) {
+    if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2) return false;
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    if (b1 == 0x80) return b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE);
+    return b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9;
+}
+
+// A C1 control character (U+0080 to U+009F) at text[i] (UTF-8).
+bool IsC1ControlAt(const std::string& text, std::size_t i) {
+    return i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0xC2 &&
+           static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
+}  // namespace
+
 std::string MakeSafeFileName(const std::string& name) {
+    const std::string text = Utf8Lenient(name);
     std::string out;
-    for (char c : Utf8Lenient(name)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
-        out += (c == '/' || u < 0x20 || u == 0x7F) ? '_' : c;
+        if (IsBidiControlAt(text, i)) {
+            i += 2;
+        } else if (IsC1ControlAt(text, i)) {
+            out += '_';
+            ++i;
+        } else if (c != ':') {
+            out += (c == '/' || u < 0x20 || u == 0x7F) ? '_' : c;
+        }
     }
     std::size_t start = 0;
     while (start < out.size() && (out[start] == '.' || out[start] == '-' || out[start] == ' ')) ++start;
@@ -45,4 +77,25 @@ std::string UniqueFilePath(const std::string& folder, const std::string& stem, c
     for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n)
         path = folder + stem + " (" + std::to_string(n) + ")" + ext;
     return path;
+}
+
+std::string WindowRectText(const WindowRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+           std::to_string(r.height);
+}
+
+std::optional<WindowRect> ParseWindowRect(const std::string& text) {
+    WindowRect r;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%n", &r.x, &r.y, &r.width, &r.height, &used) != 4 ||
+        static_cast<std::size_t>(used) != text.size() || r.width <= 0 || r.height <= 0)
+        return std::nullopt;
+    return r;
+}
+
+WindowRect CentreOver(const WindowRect& over, int width, int height, const WindowRect& screen) {
+    WindowRect r{over.x + (over.width - width) / 2, over.y + (over.height - height) / 2, width, height};
+    r.x = std::max(screen.x, std::min(r.x, screen.x + screen.width - width));
+    r.y = std::max(screen.y, std::min(r.y, screen.y + screen.height - height));
+    return r;
 }

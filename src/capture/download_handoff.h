@@ -13,8 +13,9 @@ inline constexpr std::size_t kMaxSafeNameBytes = 200;
 std::string FileNameFromCaption(const std::string& caption, const std::string& appTitle);
 
 // A name usable as one file name: "/" and control characters become "_",
-// leading dots, dashes and blanks are dropped, at most kMaxSafeNameBytes
-// bytes (whole characters); "MyVideo" when nothing is left.
+// ":" and the bidirectional marks are removed, leading dots, dashes and blanks
+// are dropped, at most kMaxSafeNameBytes bytes (whole characters); "MyVideo"
+// when nothing is left.
 std::string MakeSafeFileName(const std::string& name);
 
 // The download folder with a trailing "/", or nothing when it is not an
@@ -28,3 +29,21 @@ std::vector<std::string> DownloaderArguments(const std::string& address, const s
 // folder + stem + ext when no such file exists, else "stem (2)ext",
 // "stem (3)ext", ...
 std::string UniqueFilePath(const std::string& folder, const std::string& stem, const std::string& ext);
+
+// The main window's place on the screen, handed to the downloader in this
+// environment variable ("x,y,width,height") so that its window opens over it.
+inline constexpr const char* kDownloaderOverEnv = "TARSKDOWNLOADER_OVER";
+
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::string WindowRectText(const WindowRect& r);
+// Four integers separated by commas, width and height above 0; else nothing.
+std::optional<WindowRect> ParseWindowRect(const std::string& text);
+// Where a window of the given size goes to be centred over `over`, kept
+// inside `screen` (its top-left corner first, when it is larger).
+WindowRect CentreOver(const WindowRect& over, int width, int height, const WindowRect& screen);

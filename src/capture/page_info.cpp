@@ -97,7 +97,8 @@ std::string CleanPageTitle(const std::string& raw) {
     t = ReplaceAll(t, "&#39;", "'");
     t = ReplaceAll(t, "&quot;", "'");
     t = ReplaceAll(t, "&amp;", "&");
-    t = ReplaceAll(t, ":", "");
+    // A colon stays in the title (and the caption); the file name made from
+    // it loses it (MakeSafeFileName).
     return t;
 }
 

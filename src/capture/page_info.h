@@ -19,7 +19,7 @@ std::string FetchPageHtml(const std::string& url);
 std::string ExtractTextBetween(const std::string& text, const std::string& start, const std::string& end);
 
 // The page title from an HTML body: "<title>" (else "<TITLE>"), trimmed, runs
-// of blanks shortened, a few entities decoded, colons removed.
+// of blanks shortened, a few entities decoded.
 std::string TitleFromHtml(const std::string& html);
 // The clean-up rules alone, on an extracted title.
 std::string CleanPageTitle(const std::string& raw);

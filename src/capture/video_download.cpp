@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "capture/capture_text.h"
 #include "capture/download_handoff.h"
@@ -47,6 +48,7 @@ HttpRequest Request(const VideoDownloadJob& job, const std::string& url) {
     request.connectTimeoutMs = 15000;
     request.totalTimeoutMs = 30000;
     request.maxBodyBytes = kMaxPageBytes;
+    request.lowSpeedSeconds = job.stallSeconds;
     return request;
 }
 
@@ -54,39 +56,47 @@ std::string PathExtension(const std::string& url) {
     return GetFileExtension(url.substr(0, url.find_first_of("?#")));
 }
 
-// Moves a finished file into the folder under a name no file has yet.
-VideoDownloadResult Place(const std::string& from, const VideoDownloadJob& job, const std::string& ext) {
+// Moves a finished file into the folder: to `preferred` when no file has
+// that name, else to the next name no file has. Never replaces a file; the
+// caller removes `from` when this fails.
+VideoDownloadResult Place(const std::string& from, const VideoDownloadJob& job, const std::string& ext,
+                          std::string preferred) {
+    std::string target = preferred.empty() ? UniqueFilePath(job.folder, job.stem, ext) : std::move(preferred);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string target = UniqueFilePath(job.folder, job.stem, ext);
         const RenameOutcome r = MoveNoReplace(from, target);
         if (r.result == RenameResult::Done) return {kDownloadOk, {}, target};
-        if (r.result != RenameResult::TargetExists) {
-            ::unlink(from.c_str());
+        if (r.result != RenameResult::TargetExists)
             return Fail(kDownloadFileError, "cannot store " + target + ": " + ErrnoText(r.error));
-        }
+        target = UniqueFilePath(job.folder, job.stem, ext);
     }
-    ::unlink(from.c_str());
     return Fail(kDownloadFileError, "no free file name in " + job.folder);
 }
 
-// Downloads a media address into "<name><ext>.part", then renames it.
+// Downloads a media address. The body goes to a staging file that the HTTP
+// client creates under a name of its own beside the target; once complete
+// and on disk it is moved to the first free name.
 VideoDownloadResult DownloadFile(const VideoDownloadJob& job, const std::string& url, std::string contentType) {
     std::string ext = ExtensionForContentType(contentType);
     if (ext.empty() && IsMediaExtension(PathExtension(url))) ext = LowerAscii(PathExtension(url));
     if (ext.empty()) ext = ".mp4";
-    const std::string part = UniqueFilePath(job.folder, job.stem, ext) + ".part";
+    // The name the file will have unless another file takes it meanwhile;
+    // progress names it.
+    const std::string target = UniqueFilePath(job.folder, job.stem, ext);
     HttpRequest request = Request(job, url);
-    request.saveToFile = part;
+    request.saveToFile = target;
     request.maxBodyBytes = kMaxVideoBytes;
     request.totalTimeoutMs = kMaxVideoTimeMs;
-    const std::string shown = job.stem + ext;
-    if (job.onProgress) request.onProgress = [&](std::uint64_t got, std::uint64_t total) { job.onProgress(shown, got, total); };
+    std::optional<VideoDownloadResult> placed;
+    request.placeFile = [&](const std::string& part, std::uint64_t size) {
+        placed = size == 0 ? Fail(kDownloadNetworkFailure, url + ": the server sent no data")
+                           : Place(part, job, ext, target);
+        return placed->exitCode == kDownloadOk ? std::string() : placed->message;
+    };
+    if (job.onProgress)
+        request.onProgress = [&](std::uint64_t got, std::uint64_t total) { job.onProgress(target, got, total); };
     const HttpResponse r = HttpFetch(request);
-    if (!r.ok || r.status != 200) {
-        ::unlink(part.c_str());
-        return Fail(r.ok ? kDownloadNetworkFailure : ExitFor(r), Describe(url, r));
-    }
-    return Place(part, job, ext);
+    if (placed) return *placed;
+    return Fail(r.ok ? kDownloadNetworkFailure : ExitFor(r), Describe(url, r));
 }
 
 std::string EscapeTemplate(const std::string& path) { return ReplaceAll(path, "%", "%%"); }
@@ -142,7 +152,7 @@ VideoDownloadResult RunYtDlp(const VideoDownloadJob& job, const std::string& too
     if (file.empty()) return Fail(kDownloadNoVideo, "no video found on " + job.url);
     std::string ext = GetFileExtension(file);
     if (ext.empty()) ext = ".mp4";
-    return Place(file, job, ext);
+    return Place(file, job, ext, {});
 }
 
 }  // namespace

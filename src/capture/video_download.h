@@ -4,16 +4,22 @@
 #include <functional>
 #include <string>
 
+#include "platform/http_client.h"
+
 // Saves the video of one web page: a direct media address as it is, else the
 // video the page names, else what yt-dlp (when installed) finds. The file is
-// written as "<name><ext>.part" and renamed to a name that no file has yet.
+// written under a staging name of its own, flushed to disk, and moved to a
+// name that no file has yet; no existing file is opened, replaced or removed.
 struct VideoDownloadJob {
     std::string url;     // http or https
     std::string folder;  // existing folder, ending with "/"
     std::string stem;    // safe file name without extension
     const std::atomic<bool>* cancel = nullptr;
-    // Progress: file name, bytes so far, total (0: unknown).
+    // Progress: the path the file is being saved as, bytes so far, total (0: unknown).
     std::function<void(const std::string&, std::uint64_t, std::uint64_t)> onProgress;
+    // A transfer under the HTTP client's low-speed limit for this long has
+    // stalled and fails.
+    long stallSeconds = kHttpLowSpeedSeconds;
 };
 
 struct VideoDownloadResult {

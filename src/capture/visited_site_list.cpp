@@ -1,5 +1,7 @@
 #include "capture/visited_site_list.h"
 #include "platform/atomic_file.h"
+#include "platform/data_file.h"
+#include "platform/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,26 +80,32 @@ std::string Tag(const std::string& text, const char* tag) {
 }
 
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class SitesRead { Ok, Missing, Failed };
 
-ReadResult ReadCapped(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    out.clear();
-    char buf[65536];
-    while (out.size() < kMaxVisitedFileBytes) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+// The sites of the file, newest first, at most maxSites. Failed: unreadable,
+// or no visited-sites file at all (damage that left no site readable).
+SitesRead ReadSites(const std::string& path, std::size_t maxSites, std::list<CVisitedSite>& sites) {
+    sites.clear();
+    std::string raw;
+    const DataFileRead read = ReadDataFile(path, raw);
+    if (read == DataFileRead::Missing || read == DataFileRead::SetAside) return SitesRead::Missing;
+    if (read == DataFileRead::Failed) return SitesRead::Failed;
+    if (raw.empty()) return SitesRead::Ok;
+    const std::string text = Utf8Lenient(raw);
+    int position = 0;
+    const std::string body = GetXmlTagText(text, "lastvisited", position);
+    int sitePosition = 0;
+    bool any = false;
+    for (;;) {
+        const std::string siteText = GetXmlTagText(position > 0 ? body : text, "site", sitePosition);
+        if (siteText.empty()) break;
+        any = true;
+        if (sites.size() >= maxSites) continue;
+        sites.push_back({Tag(siteText, "url"), CutUtf8(Tag(siteText, "desc"), kMaxVisitedTitleBytes), nullptr,
+                         Tag(siteText, "icon")});
     }
-    ::close(fd);
-    if (out.size() > kMaxVisitedFileBytes) out.resize(kMaxVisitedFileBytes);
-    return ReadResult::Ok;
+    if (!any && body.empty() && text.find("<lastvisited") == std::string::npos) return SitesRead::Failed;
+    return SitesRead::Ok;
 }
 
 }  // namespace
@@ -139,6 +147,12 @@ void CVisitedSiteList::InsertFront(const std::string& url, const std::string& ti
     }
     m_list.push_front({url, CutUtf8(title, kMaxVisitedTitleBytes), std::move(icon), iconFile});
     ++m_nCount;
+    NoteAdded(url);
+}
+
+void CVisitedSiteList::NoteAdded(const std::string& url) {
+    m_added.insert(url);
+    m_removed.erase(url);
 }
 
 void CVisitedSiteList::AddOrUpdate(const std::string& url, const std::string& title, SiteIcon icon,
@@ -155,15 +169,17 @@ void CVisitedSiteList::AddOrUpdate(const std::string& url, const std::string& ti
     site->m_strTitle = CutUtf8(title, kMaxVisitedTitleBytes);
     site->m_hIcon = std::move(icon);
     site->m_strIconFile = iconFile;
+    NoteAdded(key);
 }
 
 int CVisitedSiteList::RemoveByUrl(const std::string& url) {
     int i = 0;
     for (auto it = m_list.begin(); it != m_list.end(); ++it, ++i) {
         if (it->m_strUrl == url) {
+            m_added.erase(url);
+            m_removed.insert(url);
             m_list.erase(it);
             --m_nCount;
-            m_bShrunk = true;
             return i;
         }
     }
@@ -173,60 +189,65 @@ int CVisitedSiteList::RemoveByUrl(const std::string& url) {
 void CVisitedSiteList::ClearHistory() {
     m_list.clear();
     m_nCount = 0;
-    m_bShrunk = true;
+    m_added.clear();
+    m_removed.clear();
+    m_bCleared = true;
     m_bLoadFailed = false;  // the user chose to drop whatever the file held
     ::unlink((GetConfigFolder() + kVisitedSitesFile).c_str());
 }
 
 bool CVisitedSiteList::SaveToFile(const std::string& name) {
     if (m_bLoadFailed) return false;
-    if (m_list.empty() && !m_bShrunk) return false;
+    if (m_added.empty() && m_removed.empty() && !m_bCleared) return false;
     const std::string folder = GetConfigFolder();
     if (!EnsureFolder(folder)) return false;
+    const std::string path = folder + name;
+    CFileLock lock(path);
+    if (!lock.Locked()) return false;
+
+    std::list<CVisitedSite> onDisk;
+    if (ReadSites(path, kMaxVisitedSites, onDisk) == SitesRead::Failed) return false;
+    std::set<std::string> onDiskUrls;
+    for (const auto& site : onDisk) onDiskUrls.insert(site.m_strUrl);
+
+    // Our new sites first, in our order; then the file's, with our updates in
+    // their place and our removals left out.
+    std::vector<const CVisitedSite*> merged;
+    for (const auto& site : m_list)
+        if (m_added.count(site.m_strUrl) && !onDiskUrls.count(site.m_strUrl)) merged.push_back(&site);
+    for (const auto& site : onDisk) {
+        if (m_removed.count(site.m_strUrl)) continue;
+        const int ours = m_added.count(site.m_strUrl) ? FindIndex(site.m_strUrl) : -1;
+        merged.push_back(ours >= 0 ? GetAt(ours) : &site);
+    }
+    if (merged.size() > static_cast<std::size_t>(kMaxVisitedSites)) merged.resize(kMaxVisitedSites);
 
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "utf-8";
     auto root = doc.append_child("lastvisited");
-    for (const auto& site : m_list) {
+    for (const CVisitedSite* site : merged) {
         auto node = root.append_child("site");
-        node.append_child("url").text() = StripUrlCredentials(site.m_strUrl).c_str();
-        node.append_child("desc").text() = CutUtf8(Utf8Lenient(site.m_strTitle), kMaxVisitedTitleBytes).c_str();
-        node.append_child("icon").text() = site.m_strIconFile.c_str();
+        node.append_child("url").text() = StripUrlCredentials(site->m_strUrl).c_str();
+        node.append_child("desc").text() = CutUtf8(Utf8Lenient(site->m_strTitle), kMaxVisitedTitleBytes).c_str();
+        node.append_child("icon").text() = site->m_strIconFile.c_str();
     }
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    return ReplaceFileAtomically(folder + name, out.str());
+    if (!ReplaceFileAtomically(path, out.str())) return false;
+    m_added.clear();
+    m_removed.clear();
+    m_bCleared = false;
+    return true;
 }
 
 void CVisitedSiteList::LoadFromFile(const std::string& name) {
-    m_list.clear();
-    m_nCount = 0;
-    m_bLoadFailed = false;
-    m_bShrunk = false;
-    std::string raw;
-    const ReadResult read = ReadCapped(GetConfigFolder() + name, raw);
-    if (read == ReadResult::Missing) return;
-    if (read == ReadResult::Failed) {
-        m_bLoadFailed = true;
-        return;
-    }
-    if (raw.empty()) return;
-    const std::string text = Utf8Lenient(raw);
-    int position = 0;
-    const std::string body = GetXmlTagText(text, "lastvisited", position);
-    int sitePosition = 0;
-    bool any = false;
-    for (;;) {
-        const std::string siteText = GetXmlTagText(position > 0 ? body : text, "site", sitePosition);
-        if (siteText.empty()) break;
-        any = true;
-        if (m_nCount >= kMaxSitesFromFile) continue;
-        m_list.push_back({Tag(siteText, "url"), CutUtf8(Tag(siteText, "desc"), kMaxVisitedTitleBytes), nullptr,
-                          Tag(siteText, "icon")});
-        ++m_nCount;
-    }
-    // Damage that left no site readable: keep the file for the user.
-    if (!any && body.empty() && text.find("<lastvisited") == std::string::npos) m_bLoadFailed = true;
+    m_added.clear();
+    m_removed.clear();
+    m_bCleared = false;
+    const std::string path = GetConfigFolder() + name;
+    RemoveStaleTemporaries(path);
+    m_bLoadFailed = ReadSites(path, kMaxSitesFromFile, m_list) == SitesRead::Failed;
+    m_nCount = static_cast<int>(m_list.size());
 }

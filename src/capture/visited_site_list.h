@@ -1,7 +1,9 @@
 #pragma once
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 // The sites the web-address box offers in its drop-down, newest first, kept
 // in "visitedvideos.xml" in the configuration folder.
@@ -20,7 +22,6 @@ inline constexpr int kMaxVisitedSites = 150;
 inline constexpr int kMaxSitesFromFile = 149;
 inline constexpr std::size_t kMinVisitedUrlLength = 5;
 inline constexpr std::size_t kMaxVisitedTitleBytes = 1999;
-inline constexpr std::size_t kMaxVisitedFileBytes = 4u << 20;
 inline constexpr const char* kVisitedSitesFile = "visitedvideos.xml";
 
 // The address without a "user:password@" part, which is never stored.
@@ -48,20 +49,31 @@ public:
     // caller's.
     void ClearHistory();
 
-    // `name` is a file name inside GetConfigFolder(). Writing goes through a
-    // temporary file (mode 0600) renamed into place. An empty list is written
-    // only after an explicit remove or clear; a list whose file could not be
-    // read never overwrites it. True when the file was written.
+    // `name` is a file name inside GetConfigFolder(). Saving merges under the
+    // file's lock: the file as it is now (another running copy may have
+    // written it), plus the sites this list added or updated, minus the ones
+    // it removed, since it was loaded or last saved; new sites go to the
+    // front, updated ones keep their place. The list in memory is not
+    // changed. Nothing is written when this list changed nothing, or when the
+    // file (at load or now) could not be read. Writing goes through a
+    // temporary file (mode 0600) renamed into place. True when the file was
+    // written.
     bool SaveToFile(const std::string& name);
     // Replaces the list by the file's sites (at most 149, the newest). A
     // missing file gives an empty list; an unreadable one, or one without a
-    // list element, gives an empty list that will not overwrite it.
+    // list element, gives an empty list that will not overwrite it. Removes
+    // the temporary files a killed save left.
     void LoadFromFile(const std::string& name);
     bool LoadFailed() const { return m_bLoadFailed; }
 
 private:
+    void NoteAdded(const std::string& url);
+
     std::list<CVisitedSite> m_list;
     int m_nCount = 0;
     bool m_bLoadFailed = false;
-    bool m_bShrunk = false;  // a site was removed or the list cleared in this run
+    // What this list changed since it was loaded or last saved.
+    std::set<std::string> m_added;    // added or updated addresses
+    std::set<std::string> m_removed;  // removed addresses
+    bool m_bCleared = false;          // the history was cleared
 };

@@ -1,5 +1,7 @@
 #include "conversion/conv_profiles.h"
 #include "platform/atomic_file.h"
+#include "platform/data_file.h"
+#include "platform/paths.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace conv {
 
@@ -72,7 +73,7 @@ std::vector<std::string> ListProfiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
+        EnsureFolder(folder);
         return names;
     }
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -89,17 +90,15 @@ std::vector<std::string> ListProfiles(const std::string& folder) {
 
 bool SaveProfileFile(const std::string& folder, const std::string& name, const std::string& line) {
     if (!IsValidProfileName(name)) return false;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    EnsureFolder(folder);
     const std::string target = folder + name + kExt;
     return ReplaceFileAtomically(target, line);
 }
 
 std::string ReadProfileFile(const std::string& folder, const std::string& name) {
-    std::ifstream in(folder + name + kExt, std::ios::binary);
-    std::string line;
-    if (in) std::getline(in, line);
-    return line;
+    std::string text;
+    if (ReadDataFile(folder + name + kExt, text) != DataFileRead::Ok) return {};
+    return text.substr(0, text.find('\n'));
 }
 
 void DeleteProfileFile(const std::string& folder, const std::string& name) {

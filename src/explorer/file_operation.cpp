@@ -17,7 +17,7 @@
 #include "platform/paths.h"
 
 namespace {
-FileOpOutcome Outcome(FileOpResult r, const std::string& target, int error = 0) { return {r, error, target}; }
+FileOpOutcome Outcome(FileOpResult r, const std::string& target, int error = 0) { return {r, error, target, {}}; }
 FileOpOutcome Failed(const std::string& target, int error) { return Outcome(FileOpResult::Failed, target, error); }
 
 std::string WithoutTrailingSlash(std::string p) {
@@ -163,10 +163,31 @@ FileOpOutcome CopyRec(const std::string& source, const std::string& target, cons
     if (S_ISDIR(st.st_mode)) {
         if (!exists && mkdir(target.c_str(), (st.st_mode & 07777) | 0700) != 0) return Failed(target, errno);
         int error = 0;
+        const std::vector<std::string> names = ChildNames(source, error);
+        if (error) {
+            if (!exists) rmdir(target.c_str());  // no empty stand-in for what was not read
+            return Failed(target, error);
+        }
         FileOpOutcome total = Outcome(FileOpResult::Done, target);
-        for (const auto& name : ChildNames(source, error))
-            if (Stops(CopyRec(Child(source, name), Child(target, name), ask), total)) return total;
-        if (error) return Failed(target, error);
+        std::vector<FileOpOutcome> notCopied;
+        for (const auto& name : names) {
+            FileOpOutcome r = CopyRec(Child(source, name), Child(target, name), ask);
+            if (r.result == FileOpResult::Failed) {
+                // Go on with the rest; remember what is missing.
+                if (r.notCopied.empty()) notCopied.push_back(std::move(r));
+                else for (auto& inner : r.notCopied) notCopied.push_back(std::move(inner));
+                continue;
+            }
+            if (Stops(r, total)) {
+                total.notCopied = std::move(notCopied);
+                return total;
+            }
+        }
+        if (!notCopied.empty()) {
+            total.result = FileOpResult::Failed;
+            total.error = notCopied.front().error;
+            total.notCopied = std::move(notCopied);
+        }
         chmod(target.c_str(), st.st_mode & 07777);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW);

@@ -6,6 +6,7 @@
 // so, a folder never goes into itself, and a delete goes to the Trash.
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class CollisionAnswer { Replace, Skip, Cancel };
 // Asked when `target` exists: the item `source` would replace it.
@@ -25,9 +26,14 @@ struct FileOpOutcome {
     FileOpResult result = FileOpResult::Done;
     int error = 0;
     std::string target;
+    // A folder copy goes on past items it cannot copy and lists them here
+    // (each Failed, with its own target and error); the folder's result is
+    // then Failed with the first one's error.
+    std::vector<FileOpOutcome> notCopied;
 };
 
 // Copies a file, link or folder (with its content) to the full path `target`.
+// A sub-folder that cannot be read leaves no folder behind in the copy.
 FileOpOutcome CopyItem(const std::string& source, const std::string& target, const AskReplace& ask);
 // Moves it there.
 FileOpOutcome MoveItem(const std::string& source, const std::string& target, const AskReplace& ask);

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "explorer/info_field.h"
+#include "explorer/info_line_text.h"
 #include "platform/paths.h"
 
 namespace {
@@ -56,4 +58,14 @@ std::string StripPathFor(const std::string& folder, const std::string& videoPath
 
 std::string InfoPathFor(const std::string& folder, const std::string& videoPath) {
     return folder + GetFileStem(videoPath) + "_s.nfo";
+}
+
+bool IsStripCurrentFor(const std::string& folder, const std::string& videoPath, std::time_t now) {
+    const std::string strip = StripPathFor(folder, videoPath);
+    struct stat video, made;
+    if (!IsStripFresh(strip, now) || stat(videoPath.c_str(), &video) != 0 ||
+        stat(strip.c_str(), &made) != 0 || made.st_mtime < video.st_mtime)
+        return false;
+    InfoFile info;
+    return ReadInfoFile(InfoPathFor(folder, videoPath), info) && InfoLineNamesFile(info.line1, videoPath);
 }

@@ -24,3 +24,9 @@ void PurgeThumbnailCache();
 // The strip and information file of a video in `folder`: stem + "_s.bmp" / "_s.nfo".
 std::string StripPathFor(const std::string& folder, const std::string& videoPath);
 std::string InfoPathFor(const std::string& folder, const std::string& videoPath);
+
+// The strip and information file in `folder` may be shown for `videoPath`
+// without running the thumbnail executable again: the strip is fresh, not
+// older than the video, and the information file names this very video (two
+// videos with the same stem share the file names).
+bool IsStripCurrentFor(const std::string& folder, const std::string& videoPath, std::time_t now);

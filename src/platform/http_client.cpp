@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -24,6 +26,9 @@ using ListPtr = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 // How often the transfer loop wakes up to look at the cancel flag.
 constexpr int kPollMs = 100;
+// libcurl's receive buffer: with its 16 KiB default a fast transfer costs a
+// wake-up, a callback and a write for every 16 KiB.
+constexpr long kReceiveBufferBytes = 512L * 1024;
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -123,6 +128,7 @@ public:
             }
             data += n;
             len -= static_cast<size_t>(n);
+            m_size += static_cast<std::uint64_t>(n);
         }
         return true;
     }
@@ -131,14 +137,19 @@ public:
         return "cannot write file \"" + m_temp + "\": " + std::strerror(m_errno);
     }
 
-    bool Commit(std::string& why) {
+    // Flushes the file to disk, then renames it onto the target, or hands it
+    // to request.placeFile when that is set.
+    bool Commit(const HttpRequest& request, std::string& why) {
         if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             m_fd = -1;
             why = "cannot write file \"" + m_temp + "\": " + std::strerror(errno);
             return false;
         }
         m_fd = -1;
-        if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (request.placeFile) {
+            why = request.placeFile(m_temp, m_size);
+            if (!why.empty()) return false;
+        } else if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
             why = "cannot store file \"" + m_target + "\": " + std::strerror(errno);
             return false;
         }
@@ -160,6 +171,7 @@ private:
     std::string m_temp;
     int m_fd = -1;
     int m_errno = 0;
+    std::uint64_t m_size = 0;
 };
 
 struct Transfer {
@@ -209,6 +221,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         } else {
             t->response.body.append(data, len);
         }
+        if (t->request.onBodyData) t->request.onBodyData(data, len);
         t->received += len;
         if (t->request.onProgress) {
             curl_off_t total = -1;
@@ -290,6 +303,19 @@ CURLcode Run(CURL* easy, Transfer& t, std::string& why) {
     return result;
 }
 
+// libcurl ends a transfer under the low-speed limit with the time-out code;
+// only its message tells the two apart.
+bool IsLowSpeedStop(CURLcode code, const char* message) {
+    return code == CURLE_OPERATION_TIMEDOUT && std::strncmp(message, "Operation too slow", 18) == 0;
+}
+
+std::string StalledReason(const HttpRequest& request) {
+    std::ostringstream s;
+    s << "the server stopped sending (less than " << request.lowSpeedBytes << " bytes a second for "
+      << request.lowSpeedSeconds << " s)";
+    return s.str();
+}
+
 HttpFailure Classify(CURLcode code) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT: return HttpFailure::Timeout;
@@ -346,6 +372,11 @@ HttpResponse Fetch(const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, request.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, request.totalTimeoutMs));
+    if (request.lowSpeedBytes > 0 && request.lowSpeedSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytes);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+    }
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -367,6 +398,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     const CURLcode code = Run(e, t, runError);
     if (t.abortFailure != HttpFailure::None) return Fail(t.abortFailure, t.abortReason);
     if (code == CURLE_FILESIZE_EXCEEDED) return Fail(HttpFailure::TooLarge, TooLargeReason(request.maxBodyBytes));
+    if (IsLowSpeedStop(code, errbuf)) return Fail(HttpFailure::Stalled, StalledReason(request));
     if (code != CURLE_OK) {
         std::string reason = !runError.empty() ? runError : errbuf[0] ? errbuf : curl_easy_strerror(code);
         return Fail(Classify(code), reason);
@@ -380,7 +412,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     response.finalUrl = effective ? effective : request.url;
     if (file.IsOpen()) {
         if (status == 200) {
-            if (!file.Commit(why)) return Fail(HttpFailure::File, why);
+            if (!file.Commit(request, why)) return Fail(HttpFailure::File, why);
         } else {
             file.Discard();
         }
@@ -420,6 +452,11 @@ bool TestConnection(const std::string& url, long timeoutMs) {
         if (curl_url_get(u.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK) return false;
         const std::string portText = port;
         curl_free(port);
+        char* scheme = nullptr;
+        curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0);
+        std::string originalScheme = scheme ? scheme : "";
+        curl_free(scheme);
+        for (char& c : originalScheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         curl_url_set(u.get(), CURLUPART_PORT, portText.c_str(), 0);
         curl_url_set(u.get(), CURLUPART_SCHEME, "http", 0);
         curl_url_set(u.get(), CURLUPART_USER, nullptr, 0);
@@ -431,7 +468,20 @@ bool TestConnection(const std::string& url, long timeoutMs) {
         curl_easy_setopt(e, CURLOPT_CURLU, u.get());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
         curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+        // The proxy a fetch would use. libcurl picks http_proxy by itself for
+        // the plain-http address above; the https one is named here, from the
+        // environment as libcurl reads it. no_proxy applies to both.
+        if (originalScheme == "https") {
+            const char* proxy = "";  // none: http_proxy is not for https
+            for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+                const char* value = std::getenv(name);
+                if (value && *value) {
+                    proxy = value;
+                    break;
+                }
+            }
+            curl_easy_setopt(e, CURLOPT_PROXY, proxy);
+        }
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, timeoutMs));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, timeoutMs));

@@ -45,3 +45,15 @@ bool CanLoadLibrary(const std::string& name) {
     dlclose(handle);
     return true;
 }
+
+LibraryProbe::~LibraryProbe() {
+    for (auto it = m_handles.rbegin(); it != m_handles.rend(); ++it) dlclose(*it);
+}
+
+bool LibraryProbe::CanLoad(const std::string& name) {
+    if (name.empty()) return false;  // dlopen would hand back the program itself
+    void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) return false;
+    m_handles.push_back(handle);
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Loading shared libraries. Our own libraries are loaded by absolute path from
 // the program folder, never through the search path.
@@ -32,3 +33,20 @@ private:
 // Loads a library by its bare name in the system's search order and frees it
 // at once; true when it loaded.
 bool CanLoadLibrary(const std::string& name);
+
+// Loads libraries by bare name in the system's search order with lazy binding
+// and keeps them loaded until it goes away, so a check over libraries that
+// depend on each other maps each shared dependency once.
+class LibraryProbe {
+public:
+    LibraryProbe() = default;
+    ~LibraryProbe();
+    LibraryProbe(const LibraryProbe&) = delete;
+    LibraryProbe& operator=(const LibraryProbe&) = delete;
+
+    // True when `name` loaded.
+    bool CanLoad(const std::string& name);
+
+private:
+    std::vector<void*> m_handles;
+};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,31 +44,145 @@ void CloseFd(int& fd) {
     fd = -1;
 }
 
-// Sets up one output stream of the child. A pipe's read end goes to *readEnd,
-// its write end to *writeEnd (closed by the caller after the spawn).
-int AddOutput(posix_spawn_file_actions_t* fa, int target, OutputTo to, const std::string& file,
+// One step of setting up the child's descriptors, in order: open a file onto
+// `target`, or duplicate `fd` onto it.
+struct FdStep {
+    int target;
+    int fd = -1;  // duplicate this one; -1: open path
+    std::string path;
+    int flags = 0;
+    mode_t mode = 0;
+
+    static FdStep Dup(int target, int fd) { return {target, fd, {}, 0, 0}; }
+    static FdStep Open(int target, const std::string& path, int flags, mode_t mode = 0) {
+        return {target, -1, path, flags, mode};
+    }
+};
+
+// The step for one output stream of the child. A pipe's read end goes to
+// *readEnd, its write end to *writeEnd (closed by the caller after the spawn).
+int AddOutput(std::vector<FdStep>& steps, int target, OutputTo to, const std::string& file,
               int* readEnd, int* writeEnd) {
     switch (to) {
     case OutputTo::Inherit:
         return 0;
     case OutputTo::Null:
-        return posix_spawn_file_actions_addopen(fa, target, "/dev/null", O_WRONLY, 0);
+        steps.push_back(FdStep::Open(target, "/dev/null", O_WRONLY));
+        return 0;
     case OutputTo::File:
         if (file.empty()) return EINVAL;
-        return posix_spawn_file_actions_addopen(fa, target, file.c_str(),
-                                                O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        steps.push_back(FdStep::Open(target, file, O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        return 0;
     case OutputTo::Pipe: {
         int p[2];
         if (pipe2(p, O_CLOEXEC) != 0) return errno;
         *readEnd = p[0];
         *writeEnd = p[1];
-        return posix_spawn_file_actions_adddup2(fa, p[1], target);
+        steps.push_back(FdStep::Dup(target, p[1]));
+        return 0;
     }
     case OutputTo::Stdout:
         if (target != STDERR_FILENO) return EINVAL;
-        return posix_spawn_file_actions_adddup2(fa, STDOUT_FILENO, STDERR_FILENO);
+        steps.push_back(FdStep::Dup(target, STDOUT_FILENO));
+        return 0;
     }
     return EINVAL;
+}
+
+int SpawnWithFileActions(pid_t* pid, const std::string& program, const std::vector<FdStep>& steps,
+                         const std::string& workingFolder, int firstToClose, char** argv, char** envp) {
+    FileActions fa;
+    SpawnAttr attr;
+    int rc = 0;
+    for (const FdStep& step : steps) {
+        if (rc != 0) break;
+        rc = step.fd >= 0 ? posix_spawn_file_actions_adddup2(fa.get(), step.fd, step.target)
+                          : posix_spawn_file_actions_addopen(fa.get(), step.target, step.path.c_str(),
+                                                             step.flags, step.mode);
+    }
+    if (rc == 0 && !workingFolder.empty())
+        rc = posix_spawn_file_actions_addchdir_np(fa.get(), workingFolder.c_str());
+    if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(fa.get(), firstToClose);
+    // The child starts with default signal handling and nothing blocked, whatever
+    // this process (or a library in it) has set up.
+    if (rc == 0) {
+        sigset_t all, none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(attr.get(), &all);
+        posix_spawnattr_setsigmask(attr.get(), &none);
+        rc = posix_spawnattr_setflags(attr.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    if (rc == 0) rc = posix_spawn(pid, program.c_str(), fa.get(), attr.get(), argv, envp);
+    return rc;
+}
+
+// The same set-up done by hand in a forked child, which can also ask for the
+// parent-death signal before it runs the program. Between fork and exec the
+// child calls only async-signal-safe functions.
+int SpawnEndingWithParent(pid_t* pid, const std::string& program, const std::vector<FdStep>& steps,
+                          const std::string& workingFolder, int firstToClose, char** argv, char** envp) {
+    int report[2];  // the child's errno when it could not run the program
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+    // Its write end above every descriptor the set-up uses, so the set-up
+    // neither replaces nor closes it (exec does).
+    const int high = fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+    if (high < 0) {
+        const int e = errno;
+        close(report[0]);
+        close(report[1]);
+        return e;
+    }
+    close(report[1]);
+    report[1] = high;
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        const int e = errno;
+        close(report[0]);
+        close(report[1]);
+        return e;
+    }
+    if (child == 0) {
+        int err = 0;
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+        if (!err && getppid() != parent) _exit(127);  // the parent is gone already
+        for (int sig = 1; !err && sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        if (!err) sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (const FdStep& step : steps) {
+            if (err) break;
+            const int fd = step.fd >= 0 ? step.fd : open(step.path.c_str(), step.flags | O_CLOEXEC, step.mode);
+            if (fd < 0) err = errno;
+            else if (fd == step.target ? fcntl(fd, F_SETFD, 0) != 0 : dup2(fd, step.target) < 0) err = errno;
+            if (step.fd < 0 && fd >= 0 && fd != step.target) close(fd);
+        }
+        if (!err && !workingFolder.empty() && chdir(workingFolder.c_str()) != 0) err = errno;
+        if (!err) {
+            close_range(static_cast<unsigned>(firstToClose), static_cast<unsigned>(report[1] - 1), 0);
+            close_range(static_cast<unsigned>(report[1] + 1), ~0U, 0);
+            execve(program.c_str(), argv, envp);
+            err = errno;
+        }
+        (void)!write(report[1], &err, sizeof err);
+        _exit(127);
+    }
+    close(report[1]);
+    int err = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof err)) {
+        int status;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return err ? err : ECHILD;
+    }
+    *pid = child;
+    return 0;
 }
 
 // Our environment with the extra entries put in (replacing same-named ones).
@@ -114,36 +229,26 @@ ChildProcess SpawnProcess(const std::string& program, const std::vector<std::str
     argStrings.push_back(program);
     argStrings.insert(argStrings.end(), args.begin(), args.end());
 
-    FileActions fa;
-    SpawnAttr attr;
+    std::vector<FdStep> steps;
+    steps.push_back(FdStep::Open(STDIN_FILENO, "/dev/null", O_RDONLY));
     int outWrite = -1, errWrite = -1;
-    int rc = posix_spawn_file_actions_addopen(fa.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    int rc = AddOutput(steps, STDOUT_FILENO, options.stdoutTo, options.stdoutFile, &child.m_stdoutFd, &outWrite);
     if (rc == 0)
-        rc = AddOutput(fa.get(), STDOUT_FILENO, options.stdoutTo, options.stdoutFile,
-                       &child.m_stdoutFd, &outWrite);
-    if (rc == 0)
-        rc = AddOutput(fa.get(), STDERR_FILENO, options.stderrTo, options.stderrFile,
-                       &child.m_stderrFd, &errWrite);
-    if (rc == 0 && !options.workingFolder.empty())
-        rc = posix_spawn_file_actions_addchdir_np(fa.get(), options.workingFolder.c_str());
-    if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(fa.get(), STDERR_FILENO + 1);
-
-    // The child starts with default signal handling and nothing blocked, whatever
-    // this process (or a library in it) has set up.
-    if (rc == 0) {
-        sigset_t all, none;
-        sigfillset(&all);
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(attr.get(), &all);
-        posix_spawnattr_setsigmask(attr.get(), &none);
-        rc = posix_spawnattr_setflags(attr.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        rc = AddOutput(steps, STDERR_FILENO, options.stderrTo, options.stderrFile, &child.m_stderrFd, &errWrite);
+    int firstToClose = STDERR_FILENO + 1;
+    if (options.passFd >= 0) {
+        if (rc == 0 && options.passFd <= kPassedFd) rc = EINVAL;  // it would be replaced before its turn
+        steps.push_back(FdStep::Dup(kPassedFd, options.passFd));
+        firstToClose = kPassedFd + 1;
     }
 
     pid_t pid = -1;
     if (rc == 0) {
         auto argv = CStrings(argStrings);
         auto envp = CStrings(envStrings);
-        rc = posix_spawn(&pid, program.c_str(), fa.get(), attr.get(), argv.data(), envp.data());
+        rc = options.endWithParent
+                 ? SpawnEndingWithParent(&pid, program, steps, options.workingFolder, firstToClose, argv.data(), envp.data())
+                 : SpawnWithFileActions(&pid, program, steps, options.workingFolder, firstToClose, argv.data(), envp.data());
     }
     CloseFd(outWrite);
     CloseFd(errWrite);

@@ -28,7 +28,17 @@ struct SpawnOptions {
     std::string stderrFile;     // for OutputTo::File
     // Added to our environment; a name we already have takes the new value.
     std::vector<std::pair<std::string, std::string>> environment;
+    // A descriptor of ours the child gets as descriptor 3 (kPassedFd); it
+    // must be above 3. -1: none.
+    int passFd = -1;
+    // The child is killed (SIGKILL) when the thread that started it ends,
+    // which includes the end of this process however it comes: for a child
+    // that is of no use without us (ffmpeg converting for us). Start it from
+    // a thread that outlives it.
+    bool endWithParent = false;
 };
+
+inline constexpr int kPassedFd = 3;
 
 // A started child. Used from one thread at a time. Going away neither stops
 // nor waits for the child: one still running is reaped in the background when

@@ -1,5 +1,7 @@
 #include "platform/profile_store.h"
 #include "platform/atomic_file.h"
+#include "platform/data_file.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 
 #include <fcntl.h>
@@ -14,44 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release() {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
-enum class ReadResult { Ok, Missing, Error };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& text) {
-    text.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Error;
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n == 0) return ReadResult::Ok;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return ReadResult::Error;
-        }
-        text.append(buf, size_t(n));
-    }
-}
-
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -85,21 +49,21 @@ bool IsBase64(const std::string& s) {
 
 CProfileStore::CProfileStore(std::string path) : m_path(std::move(path)) {
     try {
+        RemoveStaleTemporaries(m_path);
         std::string text;
-        if (ReadWholeFile(m_path, text) == ReadResult::Ok) m_doc = IniDocument::Parse(text);
+        if (ReadDataFile(m_path, text) == DataFileRead::Ok) m_doc = IniDocument::Parse(text);
     } catch (...) {
         m_doc = IniDocument();
     }
 }
 
-std::string CProfileStore::DefaultPath() {
-    return GetXdgConfigHome() + "Tarsk/Quorvane/1.2/Quorvane.ini";
+void CProfileStore::Meet(const std::string& section, const std::string& key,
+                         std::optional<std::string> value) const {
+    m_known.try_emplace(Key(section, key), std::move(value));
 }
 
-int CProfileStore::GetProfileInt(const std::string& section, const std::string& key,
-                                 int nDefault) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const std::string* v = m_doc.Find(section, key);
+namespace {
+int ParseInt(const std::string* v, int nDefault) {
     if (!v) return nDefault;
     std::string_view t = TrimSpaces(*v);
     long long n = 0;
@@ -108,12 +72,27 @@ int CProfileStore::GetProfileInt(const std::string& section, const std::string& 
     if (n < INT_MIN || n > static_cast<long long>(UINT32_MAX)) return nDefault;
     return static_cast<int>(static_cast<std::uint32_t>(n));
 }
+}  // namespace
+
+std::string CProfileStore::DefaultPath() {
+    return GetXdgConfigHome() + "Tarsk/Quorvane/1.2/Quorvane.ini";
+}
+
+int CProfileStore::GetProfileInt(const std::string& section, const std::string& key,
+                                 int nDefault) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int n = ParseInt(m_doc.Find(section, key), nDefault);
+    Meet(section, key, std::to_string(n));  // as WriteProfileInt would store it
+    return n;
+}
 
 std::string CProfileStore::GetProfileString(const std::string& section, const std::string& key,
                                             const std::string& strDefault) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string* v = m_doc.Find(section, key);
-    return v ? *v : strDefault;
+    std::string value = v ? *v : strDefault;
+    Meet(section, key, value);
+    return value;
 }
 
 bool CProfileStore::GetProfileBinary(const std::string& section, const std::string& key,
@@ -122,10 +101,11 @@ bool CProfileStore::GetProfileBinary(const std::string& section, const std::stri
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::string* v = m_doc.Find(section, key);
-        if (!v) return false;
+        const bool valid = v && IsBase64(*v);
+        Meet(section, key, valid ? std::optional<std::string>(*v) : std::nullopt);
+        if (!valid) return false;
         text = *v;
     }
-    if (!IsBase64(text)) return false;
     if (text.empty()) {
         out.clear();
         return true;
@@ -166,6 +146,8 @@ bool CProfileStore::HasSection(const std::string& section) const {
 void CProfileStore::SetValue(const std::string& section, const std::string& key,
                              std::string stored) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string* before = m_doc.Find(section, key);
+    Meet(section, key, before ? std::optional<std::string>(*before) : std::nullopt);
     m_doc.Set(section, key, stored);
     for (Pending& p : m_pending) {
         if (p.section == section && p.key == key) {
@@ -188,26 +170,27 @@ bool CProfileStore::Flush() {
 bool CProfileStore::FlushLocked() {
     std::string text;
     if (m_pending.empty()) {
-        ReadResult r = ReadWholeFile(m_path, text);
-        if (r == ReadResult::Error) return false;
+        if (ReadDataFile(m_path, text) == DataFileRead::Failed) return false;
         m_doc = IniDocument::Parse(text);
         return true;
     }
 
     if (!EnsureFolder(FolderOf(m_path))) return false;
-    std::string lockPath = m_path + ".lock";
-    Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lockFd.get() < 0) return false;
-    while (::flock(lockFd.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return false;
+    CFileLock lock(m_path);
+    if (!lock.Locked()) return false;
 
     // Another copy may have written since we loaded: start from the file as it
-    // is now, and put only our own writes on top.
-    if (ReadWholeFile(m_path, text) == ReadResult::Error) return false;
+    // is now, and put only our own changes on top.
+    if (ReadDataFile(m_path, text) == DataFileRead::Failed) return false;
     IniDocument merged = IniDocument::Parse(text);
-    for (const Pending& p : m_pending) merged.Set(p.section, p.key, p.value);
+    for (const Pending& p : m_pending) {
+        const auto known = m_known.find(Key(p.section, p.key));
+        const bool changed = known == m_known.end() || known->second != p.value;
+        if (changed || !merged.Find(p.section, p.key)) merged.Set(p.section, p.key, p.value);
+    }
     if (!ReplaceFileAtomically(m_path, merged.Serialize())) return false;
 
+    for (const Pending& p : m_pending) m_known[Key(p.section, p.key)] = p.value;
     m_doc = std::move(merged);
     m_pending.clear();
     return true;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ini_document.h"
@@ -18,10 +21,19 @@
 // Reads come from the copy in memory, loaded when the store is constructed
 // and refreshed at every Flush. Writes change that copy at once and reach the
 // disk at Flush, which takes an exclusive lock (flock on "<file>.lock"),
-// re-reads the file, replaces only the keys this object wrote since its last
-// flush, writes a temporary file in the same folder, syncs it and renames it
-// into place. A second process writing other keys therefore loses nothing,
-// and a write interrupted half-way leaves the previous file whole.
+// re-reads the file, puts this object's writes since its last flush on top,
+// writes a temporary file in the same folder, syncs it and renames it into
+// place. A write interrupted half-way leaves the previous file whole.
+//
+// A second running copy loses nothing: a write counts as a change only when
+// its value differs from the one this object first met for that key (read,
+// or found before its first write) or last flushed itself. Only changes
+// replace what is on disk; an unchanged value is written only where the file
+// lacks the key. So a copy that saves all its settings at close keeps what
+// another copy changed meanwhile.
+//
+// Opening the store removes the temporary files a killed flush left, and a
+// file far above any real size is set aside (see data_file.h).
 //
 // All methods may be called from any thread. None throws.
 class CProfileStore {
@@ -66,13 +78,19 @@ private:
         std::string section, key, value;
     };
 
+    using Key = std::pair<std::string, std::string>;  // section, key
+
     void SetValue(const std::string& section, const std::string& key, std::string stored);
+    // Notes the value this object met for a key, unless it met one before.
+    void Meet(const std::string& section, const std::string& key, std::optional<std::string> value) const;
     bool FlushLocked();
 
     const std::string m_path;
     mutable std::mutex m_mutex;
     IniDocument m_doc;
     std::vector<Pending> m_pending;  // in the order of their first write
+    // Per key: the value this object took as the current one (nullopt: none).
+    mutable std::map<Key, std::optional<std::string>> m_known;
 };
 
 // The application's own profile, opened at DefaultPath() on first use.

@@ -27,11 +27,12 @@ protected:
     void SetUp() override { setenv("no_proxy", "127.0.0.1", 1); }
 
     // Opens the window on `path` of the server, saving as "clip".
-    CDownloadProgressFrame* Open(const std::string& path) {
+    CDownloadProgressFrame* Open(const std::string& path, long stallSeconds = kHttpLowSpeedSeconds) {
         VideoDownloadJob job;
         job.url = server.url(path);
         job.folder = folder();
         job.stem = "clip";
+        job.stallSeconds = stallSeconds;
         auto* frame = new CDownloadProgressFrame(job, &cancel, [this](int code) { ended = code; });
         frame->Show();
         PumpUntil([&] { return frame->IsShownOnScreen(); });
@@ -94,17 +95,32 @@ TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
 
 TEST_F(DownloadProgress, AFailureStaysInTheWindowUntilClosed) {
     server.serve("/gone.mp4", "no", 404);
-    CDownloadProgressFrame* frame = Open("/gone.mp4");
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }));
-    EXPECT_EQ(frame->ExitCode(), kDownloadNetworkFailure);
-    EXPECT_NE(frame->m_wndStatus->GetLabel().Find("404"), wxNOT_FOUND) << frame->m_wndStatus->GetLabel();
-    EXPECT_EQ(frame->m_btnCancel->GetLabel(), "Close");
-    PumpFor(2s);
-    EXPECT_FALSE(ended.has_value());
-    frame->Close();
-    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }));
-    EXPECT_EQ(*ended, kDownloadNetworkFailure);
-    EXPECT_TRUE(Files().empty());
+    // 1000 bytes of a 100000-byte video, then nothing (a 2 s stall window).
+    server.on("/stuck.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100000, "video/mp4", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(std::string(1000, 's').data(), 1000);
+            server.waitForStop(60s);
+            return false;
+        });
+    });
+    const struct {
+        const char* path;
+        const char* says;
+    } cases[] = {{"/gone.mp4", "404"}, {"/stuck.mp4", "the server stopped"}};  // the label wraps
+    for (const auto& c : cases) {
+        ended.reset();
+        CDownloadProgressFrame* frame = Open(c.path, 2);
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }, 15s)) << c.path;
+        EXPECT_EQ(frame->ExitCode(), kDownloadNetworkFailure);
+        EXPECT_NE(frame->m_wndStatus->GetLabel().Find(c.says), wxNOT_FOUND) << frame->m_wndStatus->GetLabel();
+        EXPECT_EQ(frame->m_btnCancel->GetLabel(), "Close");
+        PumpFor(2s);
+        EXPECT_FALSE(ended.has_value());
+        frame->Close();
+        ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }));
+        EXPECT_EQ(*ended, kDownloadNetworkFailure);
+        EXPECT_TRUE(Files().empty()) << c.path;
+    }
 }
 
 TEST_F(DownloadProgress, TheProgramOpensItsWindowAndEndsWithItsExitCode) {

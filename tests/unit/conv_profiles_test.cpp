@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "conversion/conv_profiles.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,3 +71,17 @@ TEST(ConvProfileFiles, InvalidNamesAreNeverWritten) {
 }
 
 }  // namespace
+
+// The profiles folder and the data folders above it are created private,
+// whatever the umask lets through.
+TEST(ConvProfileFiles, CreatedFoldersArePrivate) {
+    testsupport::FreshHome home;
+    const mode_t old = umask(022);
+    conv::ListProfiles(GetProfilesFolder());
+    umask(old);
+    for (const std::string& folder : {GetDataFolder(), GetConfigFolder(), GetProfilesFolder()}) {
+        struct stat st;
+        ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+}

@@ -1,5 +1,8 @@
 // The real conversion library on clips made here with ffmpeg.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -329,3 +332,57 @@ TEST_F(ConversionLibrary, VideoBitrate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The children of a process (of all its threads).
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::istringstream list(ReadFile(task.path().string() + "/children"));
+        for (pid_t child; list >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// Running: it exists and is no zombie.
+bool IsRunning(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+}  // namespace
+
+// The program dies (killed) in the middle of a conversion: its ffmpeg ends
+// with it, and nothing of the unfinished output is left in the folder.
+TEST_F(ConversionLibrary, KillingTheProgramEndsFfmpegAndLeavesNothing) {
+    const auto args = Arguments(4, Clip("long.mp4"), out.file("killed.mp4"), false, "1280x720");
+    const pid_t host = fork();  // stands for the program, converting on a worker thread
+    if (host == 0) {
+        std::thread([&] { Start(args); }).join();
+        _exit(0);
+    }
+    ASSERT_GT(host, 0);
+    pid_t ffmpeg = -1;
+    for (int i = 0; i < 1000 && ffmpeg < 0; ++i) {
+        for (pid_t child : ChildrenOf(host))
+            if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe").filename() == "ffmpeg") ffmpeg = child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(ffmpeg, 0) << "no ffmpeg started";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it is writing now
+    kill(host, SIGKILL);
+    int status = 0;
+    waitpid(host, &status, 0);
+
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = !IsRunning(ffmpeg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended) << "ffmpeg " << ffmpeg << " outlived the program";
+    if (!ended) kill(ffmpeg, SIGKILL);
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{});
+}

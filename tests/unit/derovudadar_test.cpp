@@ -123,6 +123,13 @@ protected:
                           "color=black:size=192x108:rate=25:duration=1[b];" + src +
                               "25:duration=4[t];[b][t]concat=n=2:v=1:a=0",
                           "-c:v", "libx264", "-g", "250", "-pix_fmt", "yuv420p"}},
+            // 200 s with a keyframe every 20 s, as long-GOP downloads often are.
+            {"longgop.mp4", {"-f", "lavfi", "-i", "testsrc2=size=96x54:rate=25:duration=200", "-c:v",
+                             "libx264", "-preset", "ultrafast", "-g", "500", "-keyint_min", "500",
+                             "-sc_threshold", "0", "-pix_fmt", "yuv420p"}},
+            // One keyframe only: the three points still show three pictures.
+            {"onekey.mp4", {"-f", "lavfi", "-i", src + "25:duration=4", "-c:v", "libx264", "-g",
+                            "250", "-pix_fmt", "yuv420p"}},
         };
         for (const auto& [name, args] : clips) {
             std::vector<std::string> a = {"-v", "error", "-y"};
@@ -184,6 +191,33 @@ TEST_F(Derovudadar, InformationMatchesProbeAndStripHasNoBlankThird) {
         const RgbImage strip = LoadBmp24(Thumbs() + stem + "_s.bmp");
         ASSERT_GT(strip.width, 0);
         for (int k = 0; k < 3; ++k) EXPECT_FALSE(IsFrameBlank(strip, k)) << "third " << k;
+    }
+}
+
+TEST_F(Derovudadar, EachFrameIsTheKeyframeBeforeItsPointOrThePointItself) {
+    struct Case {
+        const char* clip;
+        double points[3];  // 15, 50 and 85 % of the length
+        double gop;        // seconds between keyframes
+    } cases[] = {
+        {"longgop.mp4", {30, 100, 170}, 20},
+        {"onekey.mp4", {0.6, 2.0, 3.4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_EQ(Make(Clip(c.clip)), 0);
+        InfoFile nfo;
+        ASSERT_TRUE(ReadInfoFile(Thumbs() + fs::path(c.clip).stem().string() + "_s.nfo", nfo));
+        for (int k = 0; k < 3; ++k) {
+            int h = 0, m = 0, sec = 0;
+            ASSERT_EQ(std::sscanf(nfo.stamps[k].c_str(), "%d:%d:%d", &h, &m, &sec), 3) << nfo.stamps[k];
+            const double at = h * 3600 + m * 60 + sec;  // whole seconds
+            EXPECT_LE(at, c.points[k] + 0.5) << "frame " << k << " shows " << nfo.stamps[k];
+            EXPECT_GT(at, c.points[k] - c.gop - 1) << "frame " << k << " shows " << nfo.stamps[k];
+            if (k > 0) {
+                EXPECT_NE(nfo.stamps[k], nfo.stamps[k - 1]) << "frame " << k;
+            }
+        }
     }
 }
 

@@ -34,6 +34,12 @@ TEST(DownloadHandoff, HostileTitlesBecomeSafeNames) {
         {"...", "MyVideo"},
         {"", "MyVideo"},
         {"ok name", "ok name"},
+        {"Part 1: Start", "Part 1 Start"},
+        // Bidirectional marks would show "invoice\u202Egpj.exe" as "invoiceexe.jpg".
+        {"invoice\u202Egpj.exe", "invoicegpj.exe"},
+        {"\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069x", "x"},
+        {"keep \u2010\u20AC these", "keep \u2010\u20AC these"},
+        {"c1\u0085\u009F.", "c1__."},
     };
     for (const auto& c : cases) EXPECT_EQ(MakeSafeFileName(c.title), c.name) << c.title;
 
@@ -70,4 +76,22 @@ TEST(DownloadHandoff, UniqueFilePathNeverNamesAnExistingFile) {
     dir.write("v.mp4", "1");
     dir.write("v (2).mp4", "2");
     EXPECT_EQ(UniqueFilePath(folder, "v", ".mp4"), folder + "v (3).mp4");
+}
+
+TEST(DownloadHandoff, TheDownloadWindowOpensCentredOverTheGivenWindow) {
+    // The rectangle comes through the environment: anything but four
+    // integers with a size is ignored.
+    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,0,4", "a,b,c,d", "1,2,3,4x"})
+        EXPECT_FALSE(ParseWindowRect(bad)) << bad;
+    const auto over = ParseWindowRect("100,50,800,600");
+    ASSERT_TRUE(over);
+
+    const WindowRect screen{0, 0, 1280, 800};
+    const WindowRect centred = CentreOver(*over, 400, 200, screen);
+    EXPECT_EQ(centred.x, 300);
+    EXPECT_EQ(centred.y, 250);
+    // A window near an edge still opens wholly on the screen.
+    const WindowRect atEdge = CentreOver({1200, 700, 100, 100}, 400, 200, screen);
+    EXPECT_EQ(atEdge.x, 880);
+    EXPECT_EQ(atEdge.y, 600);
 }

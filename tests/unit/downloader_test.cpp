@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <httplib.h>
 
 #include "capture/downloader_exit.h"
@@ -36,18 +40,25 @@ protected:
         std::string err;
     };
 
-    Run Download(const std::string& url, const std::string& name, const std::string& path = "") {
+    ChildProcess Start(const std::string& url, const std::string& name, const std::string& path = "",
+                       OutputTo errTo = OutputTo::Pipe) {
         SpawnOptions options;
-        options.stderrTo = OutputTo::Pipe;
+        options.stderrTo = errTo;
         options.stdoutTo = OutputTo::Null;
         // No display: the progress and the errors go to standard error.
         options.environment = {{"PATH", path.empty() ? emptyBin.path().string() : path},
                                {"no_proxy", "127.0.0.1"},
                                {"DISPLAY", ""},
-                               {"WAYLAND_DISPLAY", ""}};
+                               {"WAYLAND_DISPLAY", ""},
+                               {"TARSKDOWNLOADER_STALL_SECONDS", "2"}};
         ChildProcess child = SpawnProcess(testsupport::BuildDir() + "/Tarskdownloader",
                                           {"-pt", "3ns:" + url, folder() + name}, options);
         EXPECT_TRUE(child.Started());
+        return child;
+    }
+
+    Run Download(const std::string& url, const std::string& name, const std::string& path = "") {
+        ChildProcess child = Start(url, name, path);
         std::string err;
         child.ReadOutput(nullptr, &err);
         child.Wait();
@@ -98,6 +109,16 @@ TEST_F(Downloader, FindsTheVideoOfAPage) {
 
 TEST_F(Downloader, FailuresLeaveNoFileAndSayWhy) {
     server.serve("/gone", "no", 404);
+    server.serve("/empty", "", 200, {{"Content-Type", "video/mp4"}});
+    // Announced as a 100000-byte video; 1000 bytes, then nothing (the stall
+    // window is 2 s in these runs).
+    server.on("/stuck", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100000, "video/mp4", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(std::string(1000, 's').data(), 1000);
+            server.waitForStop(std::chrono::seconds(60));
+            return false;
+        });
+    });
     // Announced as a 100000-byte video, cut off after 1000 bytes.
     server.on("/cut", [](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(100000, "video/mp4", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -114,13 +135,95 @@ TEST_F(Downloader, FailuresLeaveNoFileAndSayWhy) {
     } cases[] = {
         {"/gone", kDownloadNetworkFailure, "404"},
         {"/cut", kDownloadNetworkFailure, "/cut"},
+        {"/empty", kDownloadNetworkFailure, "the server sent no data"},
+        {"/stuck", kDownloadNetworkFailure, "the server stopped sending"},
         {"/text", kDownloadNoVideo, "no video"},
     };
     for (const auto& c : cases) {
         const Run run = Download(server.url(c.path), "x");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.path;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Saved"), std::string::npos) << run.err;
         EXPECT_TRUE(Files().empty()) << c.path;
+    }
+}
+
+TEST_F(Downloader, NeverTouchesAUsersPartFile) {
+    // The user's own file under the name a staging file once had.
+    const std::string mine = std::string("user data \0\xff", 13) + std::string(5000, 'u');
+    target.write("Name.mp4.part", mine);
+    server.serve("/clip", video, 200, {{"Content-Type", "video/mp4"}});
+    server.on("/cut", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100000, "video/mp4", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset >= 1000) return false;
+            return sink.write(std::string(1000, 'x').data(), 1000);
+        });
+    });
+
+    EXPECT_EQ(Download(server.url("/cut"), "Name").exitCode, kDownloadNetworkFailure);
+    EXPECT_EQ(Files(), std::vector<std::string>{"Name.mp4.part"});
+    EXPECT_EQ(ReadFile(folder() + "Name.mp4.part"), mine);
+
+    const Run run = Download(server.url("/clip"), "Name");
+    EXPECT_EQ(run.exitCode, kDownloadOk) << run.err;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Name.mp4", "Name.mp4.part"}));
+    EXPECT_EQ(ReadFile(folder() + "Name.mp4.part"), mine);
+    EXPECT_EQ(ReadFile(folder() + "Name.mp4"), video);
+}
+
+TEST_F(Downloader, ConcurrentDownloadsOfOneTitleAllLand) {
+    // The server answers only when all six are under way, so that every
+    // staging file and every final move happen side by side.
+    constexpr int kCopies = 6;
+    std::mutex mutex;
+    std::condition_variable allThere;
+    int waiting = 0;
+    server.on("/clip", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "GET") {
+            std::unique_lock lock(mutex);
+            ++waiting;
+            allThere.notify_all();
+            allThere.wait_for(lock, std::chrono::seconds(10), [&] { return waiting >= kCopies; });
+        }
+        res.set_content(video, "video/mp4");
+    });
+    std::vector<ChildProcess> children;
+    for (int i = 0; i < kCopies; ++i) children.push_back(Start(server.url("/clip"), "Same Title", "", OutputTo::Null));
+    for (auto& child : children) {
+        child.Wait();
+        EXPECT_EQ(child.ExitCode(), kDownloadOk);
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Same Title (2).mp4", "Same Title (3).mp4", "Same Title (4).mp4",
+                                                 "Same Title (5).mp4", "Same Title (6).mp4", "Same Title.mp4"}));
+    for (const auto& name : Files()) EXPECT_EQ(ReadFile(folder() + name), video) << name;
+}
+
+TEST_F(Downloader, AnInterruptedDownloadLeavesNothingAtTheTarget) {
+    // A 100 MB video that arrives slowly.
+    server.on("/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+            if (server.waitForStop(std::chrono::milliseconds(20))) return false;
+            const std::string block(64 << 10, 'x');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    for (const int sig : {SIGTERM, SIGKILL}) {
+        ChildProcess child = Start(server.url("/slow.mp4"), "clip", "", OutputTo::Null);
+        // Under way: its staging file is there and growing.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Files().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(Files().size(), 1u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        child.Signal(sig);
+        child.Wait();
+        EXPECT_FALSE(std::filesystem::exists(folder() + "clip.mp4")) << sig;
+        // A signal it can catch stops the transfer and removes the staging file.
+        if (sig == SIGTERM) {
+            EXPECT_EQ(child.ExitCode(), kDownloadCancelled);
+            EXPECT_TRUE(Files().empty());
+        }
+        for (const auto& name : Files()) std::filesystem::remove(folder() + name);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <grp.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -211,4 +214,60 @@ TEST(FileOperation, DropDecisions) {
     EXPECT_EQ(DecideDrop(true, false, files, "/x/"), DropAction::Move);
     EXPECT_EQ(MoveConfirmationText(3, "/v/Videos"), "You are going to move 3 file(s) to\n/v/Videos");
     EXPECT_EQ(ConvertConfirmationText(2, "/o"), "You are going to convert 2 media file(s) to\n/o");
+}
+
+// A folder holding a sub-folder its user cannot read: the paste copies all
+// the rest, leaves no empty stand-in for the unread folder, and reports it.
+// Permission bits stop nobody as root, so the paste runs in a child process as
+// the user "nobody" then.
+TEST(FileOperation, AFolderCopyGoesOnPastAnUnreadableSubFolderAndListsIt) {
+    TempDir t;
+    t.write("src/a.txt", "a");
+    t.write("src/locked/secret.txt", "s");
+    t.write("src/open/b.txt", "b");
+    t.write("src/z.txt", "z");
+    fs::create_directory(t.path() / "dst");
+    const std::string src = t.file("src"), dst = t.file("dst");
+    const bool root = geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root) {
+        chmod(t.path().c_str(), 0755);
+        for (const auto& e : fs::recursive_directory_iterator(t.path())) lchown(e.path().c_str(), nobody, nobody);
+    }
+    chmod(t.file("src/locked").c_str(), 0);
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = root ? fork() : 0;
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(77);
+        if (opendir(t.file("src/locked").c_str()) != nullptr) _exit(77);  // permissions do not apply here
+        const FileBatchReport report = PastePathList(src + ";", dst, false, Answer(CollisionAnswer::Skip));
+        std::string lines;
+        for (const auto& p : report.problems) lines += DescribeProblem(p) + "\n";
+        for (const auto& d : report.done) lines += "done " + d + "\n";
+        if (write(out[1], lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()) && root) _exit(1);
+        if (root) _exit(0);
+    }
+    close(out[1]);
+    std::string lines;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) lines.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    if (root) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    chmod(t.file("src/locked").c_str(), 0755);
+
+    EXPECT_EQ(lines, "locked: Permission denied\ndone " + dst + "/src\n");
+    EXPECT_EQ(ReadFile(dst + "/src/a.txt"), "a");
+    EXPECT_EQ(ReadFile(dst + "/src/open/b.txt"), "b");
+    EXPECT_EQ(ReadFile(dst + "/src/z.txt"), "z");
+    EXPECT_FALSE(fs::exists(dst + "/src/locked"));
+    EXPECT_TRUE(NoLeftovers(t.path()));
 }

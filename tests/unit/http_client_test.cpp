@@ -192,6 +192,24 @@ TEST_F(HttpClient, StalledServerHitsTheTimeLimit) {
     EXPECT_FALSE(r.error.empty());
 }
 
+TEST_F(HttpClient, ATransferUnderTheLowSpeedLimitEndsAsStalled) {
+    // 1000 bytes of an announced 100000, then nothing; and a slow but steady
+    // body (4 KiB a second) that must not be taken for a stall.
+    server.truncated("/stuck", 100000, std::string(1000, 's'), 60s);
+    server.drip("/steady", std::string(2048, 'd'), 500ms, 8);
+    auto req = Get("/stuck");
+    req.totalTimeoutMs = 60000;
+    req.lowSpeedSeconds = 2;
+    auto r = HttpFetch(req);
+    EXPECT_EQ(r.failure, HttpFailure::Stalled);
+    EXPECT_NE(r.error.find("the server stopped sending"), std::string::npos) << r.error;
+
+    req.url = server.url("/steady");
+    r = HttpFetch(req);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body.size(), 8u * 2048);
+}
+
 TEST_F(HttpClient, BodyOverTheCapIsRefused) {
     // Unknown length: stopped while counting. Announced length: refused at
     // once (the server would otherwise hold the connection past the time limit).
@@ -313,6 +331,35 @@ TEST_F(HttpClient, ConnectionTestConnectsToHostAndPort) {
     EXPECT_FALSE(TestConnection("file:///etc/passwd", 2000));
     EXPECT_FALSE(TestConnection("not an address", 2000));
     EXPECT_TRUE(server.requests().empty());  // a connect only: no request is sent
+}
+
+// The connection test goes where a fetch would: to the environment's proxy
+// for the address's scheme, unless no_proxy names the host.
+TEST_F(HttpClient, ConnectionTestAsksThroughTheEnvironmentsProxy) {
+    const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string listening = server.baseUrl();  // any listener stands for a proxy
+    struct Case {
+        const char* what;
+        const char* variable;
+        std::string proxy;
+        std::string url;
+        const char* noProxy;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"http through http_proxy", "http_proxy", listening, "http://" + closed + "/", "", true},
+        {"https through https_proxy", "https_proxy", listening, "https://" + closed + "/", "", true},
+        {"https does not take http_proxy", "http_proxy", listening, "https://" + closed + "/", "", false},
+        {"no_proxy names the host", "http_proxy", listening, "http://" + closed + "/", "127.0.0.1", false},
+        {"no_proxy names the host, https", "https_proxy", listening, "https://" + closed + "/", "127.0.0.1", false},
+        {"a proxy that does not answer", "http_proxy", "http://" + closed, listening + "/", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScopedEnv noProxy("no_proxy", c.noProxy);
+        testsupport::ScopedEnv via(c.variable, c.proxy);
+        EXPECT_EQ(TestConnection(c.url, 2000), c.reached);
+    }
 }
 
 TEST(HttpClientThreads, ParallelFetchesFromWorkerThreads) {

@@ -55,3 +55,10 @@ TEST(CanLoadLibrary, UsesTheSystemSearchOrder) {
     EXPECT_FALSE(CanLoadLibrary("libqv-not-installed.so.1"));
     EXPECT_FALSE(CanLoadLibrary(""));  // would be the program itself
 }
+
+TEST(LibraryProbe, KeepsWhatItLoadedAndRefusesTheRest) {
+    LibraryProbe probe;
+    EXPECT_TRUE(probe.CanLoad("libm.so.6"));
+    EXPECT_FALSE(probe.CanLoad("libqv-not-installed.so.1"));
+    EXPECT_FALSE(probe.CanLoad(""));  // would be the program itself
+}

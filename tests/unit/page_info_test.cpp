@@ -17,7 +17,7 @@ TEST(PageTitle, RulesApplyInOrder) {
         const char* title;
     } cases[] = {
         {"<title>  Hello    big  world </title>", "Hello big world"},
-        {"<title>Part 1: Start</title>", "Part 1 Start"},
+        {"<title>Part 1: Start</title>", "Part 1: Start"},
         {"<title>Tom &amp; Jerry</title>", "Tom & Jerry"},
         {"<title>&quot;word&quot;</title>", "'word'"},
         {"<title>&#34;a&#34; &#39;b&#39;</title>", "\"a\" 'b'"},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/process.h"
@@ -61,7 +62,20 @@ void CopyExecutable(const std::string& from, const std::string& to) {
     fs::permissions(to, fs::perms::owner_all);
 }
 
+// The set-up of the child is done by posix_spawn, or by hand after a fork
+// when the child is to end with its parent: both must give the same child.
+class SpawnModes : public ::testing::TestWithParam<bool> {
+protected:
+    SpawnOptions With(SpawnOptions o) const {
+        o.endWithParent = GetParam();
+        return o;
+    }
+};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(SpawnProcess, SpawnModes, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "EndingWithParent" : "Spawned"; });
 
 TEST(SpawnProcess, ArgumentsArriveVerbatim) {
     TempDir tmp;
@@ -76,27 +90,32 @@ TEST(SpawnProcess, ArgumentsArriveVerbatim) {
     EXPECT_FALSE(fs::exists(planted));
 }
 
-TEST(SpawnProcess, InheritedDescriptorsAreClosed) {
+TEST_P(SpawnModes, InheritedDescriptorsAreClosedButThePassedOne) {
     // Descriptors opened without close-on-exec, as a library might leave them.
     int file = open("/dev/null", O_RDONLY);
     int p[2];
     ASSERT_EQ(pipe(p), 0);
-    std::string fds = Probe({"fds"});
+    std::string fds = Probe({"fds"}, With(PipeOut()));
+    SpawnOptions passing = With(PipeOut());
+    passing.passFd = fcntl(file, F_DUPFD_CLOEXEC, 10);
+    std::string withPassed = Probe({"fds"}, passing);
+    close(passing.passFd);
     close(file);
     close(p[0]);
     close(p[1]);
     EXPECT_EQ(fds, "0\n1\n2\n");
+    EXPECT_EQ(withPassed, "0\n1\n2\n3\n");
 }
 
-TEST(SpawnProcess, WorkingFolderEnvironmentAndOutputs) {
+TEST_P(SpawnModes, WorkingFolderEnvironmentAndOutputs) {
     TempDir tmp;
-    SpawnOptions inFolder = PipeOut();
+    SpawnOptions inFolder = With(PipeOut());
     inFolder.workingFolder = tmp.path().string();
     EXPECT_EQ(Probe({"cwd"}, inFolder), fs::canonical(tmp.path()).string());
 
     ScopedEnv env("QV_PROBE_VALUE", "ours");
-    EXPECT_EQ(Probe({"env", "QV_PROBE_VALUE"}), "ours");
-    SpawnOptions extra = PipeOut();
+    EXPECT_EQ(Probe({"env", "QV_PROBE_VALUE"}, With(PipeOut())), "ours");
+    SpawnOptions extra = With(PipeOut());
     extra.environment = {{"QV_PROBE_VALUE", "a=b c"}};
     EXPECT_EQ(Probe({"env", "QV_PROBE_VALUE"}, extra), "a=b c");
 
@@ -104,19 +123,19 @@ TEST(SpawnProcess, WorkingFolderEnvironmentAndOutputs) {
     toFile.stdoutTo = OutputTo::File;
     toFile.stdoutFile = tmp.write("out.txt", "old content that must go");
     toFile.stderrTo = OutputTo::Pipe;
-    ChildProcess c = SpawnProcess(Stub("probe"), {"streams"}, toFile);
+    ChildProcess c = SpawnProcess(Stub("probe"), {"streams"}, With(toFile));
     std::string err;
     c.ReadOutput(nullptr, &err);
     c.Wait();
     EXPECT_EQ(ReadFile(toFile.stdoutFile), "out");
     EXPECT_EQ(err, "err");
 
-    SpawnOptions merged = PipeOut();
+    SpawnOptions merged = With(PipeOut());
     merged.stderrTo = OutputTo::Stdout;
     EXPECT_EQ(Probe({"streams"}, merged), "outerr");
 }
 
-TEST(SpawnProcess, FailuresAreReportedWithTheirCause) {
+TEST_P(SpawnModes, FailuresAreReportedWithTheirCause) {
     TempDir tmp;
     const std::string notExecutable = tmp.write("plain", "#!/bin/sh\n");
     SpawnOptions badFolder;
@@ -140,7 +159,7 @@ TEST(SpawnProcess, FailuresAreReportedWithTheirCause) {
         {"variable name with '='", Stub("probe"), badEnv, EINVAL},
     };
     for (const auto& c : cases) {
-        ChildProcess child = SpawnProcess(c.program, {"exit", "0"}, c.options);
+        ChildProcess child = SpawnProcess(c.program, {"exit", "0"}, With(c.options));
         EXPECT_FALSE(child.Started()) << c.what;
         EXPECT_EQ(child.SpawnError(), c.error) << c.what;
         EXPECT_EQ(child.SpawnErrorText(), ErrnoText(c.error)) << c.what;
@@ -148,6 +167,21 @@ TEST(SpawnProcess, FailuresAreReportedWithTheirCause) {
         EXPECT_FALSE(child.Signal(SIGKILL)) << c.what;
     }
     EXPECT_EQ(ErrnoText(ENOENT), "No such file or directory");
+}
+
+// A child that is to end with its parent is killed when the thread that
+// started it ends (and so when the process dies, however it dies).
+TEST(SpawnProcess, AChildEndingWithItsParentEndsWithTheStartingThread) {
+    ChildProcess sleeper;
+    std::thread([&sleeper] {
+        SpawnOptions options;
+        options.stdoutTo = OutputTo::Null;
+        options.endWithParent = true;
+        sleeper = SpawnProcess(Stub("sleeper"), {}, options);
+    }).join();
+    ASSERT_TRUE(sleeper.Started()) << sleeper.SpawnErrorText();
+    ASSERT_TRUE(sleeper.Wait(10s));
+    EXPECT_EQ(sleeper.TermSignal(), SIGKILL);
 }
 
 TEST(SpawnProcess, ExitStatusAndWaitWithTimeLimit) {

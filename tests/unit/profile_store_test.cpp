@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/data_file.h"
 #include "platform/profile_store.h"
 #include "support/temp_dir.h"
 
@@ -265,7 +267,8 @@ TEST(ProfileStore, FlushRereadsTheFileUnderTheLock) {
 
 // A write that fails half-way (here: the file size limit hits while the new
 // file is written) leaves the old file whole; a temporary file left by a
-// crashed writer is neither read nor in the way.
+// crashed writer is never read, and the next process to open the profile
+// removes it.
 TEST(ProfileStore, FailedWriteLeavesTheOldFileWhole) {
     TempDir dir;
     const std::string path = dir.file("Quorvane.ini");
@@ -283,7 +286,7 @@ TEST(ProfileStore, FailedWriteLeavesTheOldFileWhole) {
     size_t files = 0;
     for (auto& e : fs::directory_iterator(dir.path()))
         files += e.path().filename() != "Quorvane.ini.lock";
-    EXPECT_EQ(files, 2u) << "the failed write left its temporary file";
+    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
 
     CProfileStore store(path);
     EXPECT_EQ(store.GetProfileString("MainFrame", "sLeftPath"), std::string(300, 'x'));
@@ -321,4 +324,124 @@ TEST(ProfileStore, AWorkerWritesWhileTheOtherThreadFlushes) {
     CProfileStore check(path);
     EXPECT_EQ(check.GetProfileString("MainFrame", "LastAlertTime"), "1999");
     EXPECT_EQ(check.GetProfileInt("MainFrame", "Theme", 0), 19);
+}
+
+// A copy that writes a value back unchanged leaves another copy's change of it
+// alone; a real change, or a key the file lacks, is written.
+TEST(ProfileStore, OnlyChangedValuesReplaceWhatIsOnDisk) {
+    TempDir dir;
+    const std::string path = dir.write("Quorvane.ini", "[MainFrame]\nStartup=1\nTheme=6\n");
+    CProfileStore mine(path);
+    EXPECT_EQ(mine.GetProfileInt("MainFrame", "Startup", 1), 1);
+    EXPECT_EQ(mine.GetProfileInt("MainFrame", "Theme", 6), 6);
+    EXPECT_EQ(mine.GetProfileInt("MainFrame", "ConfirmExit", 1), 1);  // missing: the default
+
+    CProfileStore other(path);
+    other.WriteProfileInt("MainFrame", "Startup", 0);
+    other.WriteProfileInt("MainFrame", "Theme", 2);
+    ASSERT_TRUE(other.Flush());
+
+    mine.WriteProfileInt("MainFrame", "Startup", 1);      // as read: unchanged
+    mine.WriteProfileInt("MainFrame", "Theme", 4);        // changed
+    mine.WriteProfileInt("MainFrame", "Theme", 6);        // ... and back
+    mine.WriteProfileInt("MainFrame", "ConfirmExit", 1);  // unchanged, but not on disk
+    mine.WriteProfileString("MainFrame", "sLeftPath", "/l");  // never read: a change
+    ASSERT_TRUE(mine.Flush());
+    // A later save of the same values changes nothing either.
+    mine.WriteProfileInt("MainFrame", "Startup", 1);
+    ASSERT_TRUE(mine.Flush());
+
+    CProfileStore check(path);
+    EXPECT_EQ(check.GetProfileInt("MainFrame", "Startup", 9), 0);
+    EXPECT_EQ(check.GetProfileInt("MainFrame", "Theme", 9), 2);
+    EXPECT_EQ(check.GetProfileInt("MainFrame", "ConfirmExit", 9), 1);
+    EXPECT_EQ(check.GetProfileString("MainFrame", "sLeftPath"), "/l");
+
+    // Once this copy really changes the value, its change wins.
+    mine.WriteProfileInt("MainFrame", "Startup", 0);
+    mine.WriteProfileInt("MainFrame", "Startup", 1);
+    ASSERT_TRUE(other.Flush());
+    ASSERT_TRUE(mine.Flush());
+    EXPECT_EQ(CProfileStore(path).GetProfileInt("MainFrame", "Startup", 9), 0)
+        << "back to the value it last saw is no change";
+}
+
+// A writer killed in the middle of its saves leaves "Quorvane.ini.XXXXXX"
+// behind; the next start removes such files (and nothing else), unless
+// another copy is saving at that moment.
+TEST(ProfileStore, TemporariesOfAKilledSaveAreRemovedAtTheNextStart) {
+    TempDir dir;
+    const std::string path = dir.file("Quorvane.ini");
+    auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            if (name.size() == 19 && name.rfind("Quorvane.ini.", 0) == 0 && name != "Quorvane.ini.lock")
+                names.push_back(name);
+        }
+        return names;
+    };
+    // Every flush of the writer rewrites a file of 3 MB.
+    dir.write("Quorvane.ini", "[MainFrame]\nbig=" + std::string(3 << 20, 'v') + "\n");
+    std::vector<std::string> args{path, "MainFrame"};
+    AddKeys("k", 40, args);
+    for (int attempt = 0; attempt < 50 && temporaries().empty(); ++attempt) {
+        Writer w(args);
+        ASSERT_GT(w.pid, 0);
+        usleep(static_cast<useconds_t>(1000 * (20 + attempt * 37 % 380)));
+        kill(w.pid, SIGKILL);
+        w.Wait();
+    }
+    if (temporaries().empty()) {
+        ADD_FAILURE() << "no kill hit a save; going on with a planted temporary";
+        dir.write("Quorvane.ini.Zq81Ab", "[MainFrame]\nk0=half");
+    }
+    for (const char* keep : {"Quorvane.ini.bad", "Quorvane.ini.backup1", "Quorvane.ini.lock", "Other.ini.Zq81Ab"})
+        dir.write(keep, "user's");
+    fs::create_directory(dir.path() / "Quorvane.ini.Dir123");
+
+    {
+        // Another copy saving right now: its temporary is not touched.
+        const int lock = open((path + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        CProfileStore whileSaving(path);
+        EXPECT_FALSE(temporaries().empty());
+        close(lock);
+    }
+    CProfileStore atStart(path);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{"Quorvane.ini.Dir123"});
+    for (const char* keep : {"Quorvane.ini.bad", "Quorvane.ini.backup1", "Quorvane.ini.lock", "Other.ini.Zq81Ab"})
+        EXPECT_TRUE(fs::exists(dir.path() / keep)) << keep;
+}
+
+// A settings file far above any real size is not read: it is set aside under
+// a ".bad" name, byte for byte, with a message, and the defaults are used.
+TEST(ProfileStore, AHugeFileIsSetAsideAndTheDefaultsUsed) {
+    TempDir dir;
+    const std::string path = dir.file("Quorvane.ini");
+    const std::string huge = "[MainFrame]\nTheme=3\n" + std::string(kMaxDataFileBytes, ';') + "\n";
+    dir.write("Quorvane.ini.bad", "an earlier one");
+    dir.write("Quorvane.ini", huge);
+    TakeSetAsideMessages();
+
+    CProfileStore store(path);
+    EXPECT_EQ(store.GetProfileInt("MainFrame", "Theme", 6), 6);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(ReadFile(path + ".bad"), "an earlier one");
+    EXPECT_EQ(ReadFile(path + ".bad.1"), huge);
+    const std::vector<std::string> messages = TakeSetAsideMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(path + ".bad.1"), std::string::npos) << messages[0];
+
+    store.WriteProfileInt("MainFrame", "Theme", 4);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(CProfileStore(path).GetProfileInt("MainFrame", "Theme", 6), 4);
+
+    // One that grows that large while the program runs is set aside at the save.
+    dir.write("Quorvane.ini", huge);
+    store.WriteProfileInt("MainFrame", "Theme", 5);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(path + ".bad.2"), huge);
+    EXPECT_EQ(CProfileStore(path).GetProfileInt("MainFrame", "Theme", 6), 5);
 }

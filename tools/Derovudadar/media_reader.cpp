@@ -19,10 +19,8 @@ namespace {
 constexpr const char* kDemuxers =
     "mov,matroska,avi,flv,asf,mpeg,mpegts,ogg,nut,rm,mxf,dv,ivf,wav,mp3";
 
-// How far a picked frame may lie before its point, as a share of the length,
-// so a sparse keyframe layout does not put all three frames at one place.
-constexpr double kSlack = 0.10;
-// A seek that lands further back than this found no usable index.
+// In a file without an index, a seek that lands further back than this fell
+// back to the start.
 constexpr int64_t kFarBehindUs = 5000000;
 // How many frames are decoded at most while waiting for a keyframe.
 constexpr int kKeyframeHunt = 600;
@@ -74,6 +72,7 @@ struct MediaReader::Impl {
     double sar = 1;
     int64_t startUs = 0;
     bool eof = false;
+    int64_t lastPickedKeyUs = -1;  // the keyframe an earlier point showed
 
     ~Impl() {
         sws_freeContext(sws);
@@ -229,14 +228,20 @@ bool MediaReader::GrabFrame(double fraction, int height, RgbFrame& out) {
 bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     const int64_t length = m_facts.durationUs > 0 ? m_facts.durationUs : 0;
     const int64_t target = static_cast<int64_t>(length * fraction);
-    const int64_t earliest = target - static_cast<int64_t>(length * kSlack);
 
     const int64_t ts = av_rescale_q(target + m->startUs, AVRational{1, 1000000}, m->st()->time_base);
-    bool seeked = false;
+    bool seeked = false, indexed = false;
     if (target > 0 && av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_BACKWARD) >= 0) {
         avcodec_flush_buffers(m->dec);
         m->eof = false;
         seeked = true;
+        // When the index reaches the point, the seek landed on the keyframe at
+        // or before it, however far back that is (long groups of pictures are
+        // normal in MP4). Otherwise (an AVI without index, known only as far
+        // as it has been read) it fell back to the last place known.
+        const int entries = avformat_index_get_entries_count(m->st());
+        const AVIndexEntry* last = entries > 0 ? avformat_index_get_entry(m->st(), entries - 1) : nullptr;
+        indexed = last && last->timestamp >= ts;
     }
     // Decode from the keyframe up to the point, then take the first picture
     // that is not of one colour.
@@ -244,8 +249,8 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
     int tries = 0;
     while (m->Decode()) {
         const int64_t t = m->ToUs(m->frame->best_effort_timestamp);
-        if (first && seeked && t >= 0 && target - t > kFarBehindUs) {
-            // No usable index (an AVI without one): the seek fell far back.
+        if (first && seeked && !indexed && t >= 0 && target - t > kFarBehindUs) {
+            // No index (an AVI without one): the seek fell far back.
             // Jump to the packet at the point and wait there for a keyframe.
             first = false;
             if (av_seek_frame(m->fmt, m->stream, ts, AVSEEK_FLAG_ANY) >= 0) {
@@ -260,9 +265,11 @@ bool MediaReader::GrabNear(double fraction, int height, RgbFrame& out) {
             hunting = false;
             tries = 0;
         }
-        // The keyframe the seek landed on will do when it is close enough;
-        // otherwise decode on to the point itself.
-        const bool early = t >= 0 && (first ? t < earliest : t < target);
+        // The keyframe the seek landed on will do, unless an earlier point
+        // already showed it (a clip with few keyframes): then decode on to
+        // the point itself, so the three pictures differ.
+        const bool early = t >= 0 && t < target && (!first || t <= m->lastPickedKeyUs);
+        if (first && !early) m->lastPickedKeyUs = t;
         first = false;
         if (early && !have) continue;
         RgbFrame candidate;

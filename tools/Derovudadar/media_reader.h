@@ -27,7 +27,9 @@ public:
     const std::string& Error() const { return m_error; }
     const MediaFacts& Facts() const { return m_facts; }
 
-    // The frame nearest after `fraction` (0..1) of the length, scaled to
+    // The frame at `fraction` (0..1) of the length: the keyframe at or before
+    // it, or the frame at the point itself when an earlier call already took
+    // that keyframe (a file without an index: the next keyframe). Scaled to
     // `height` rows with the display aspect and rotation applied. A frame of
     // one colour is passed over for a later one where there is any.
     bool GrabFrame(double fraction, int height, RgbFrame& out);

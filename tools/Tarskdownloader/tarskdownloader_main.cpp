@@ -1,15 +1,21 @@
 // Tarskdownloader -pt "3ns:<address>" "<folder>/<name>"
 // Saves the video of the page at <address> into <folder> as <name>.<ext>,
 // showing its progress in a window, or on standard error without a display.
+// Environment: TARSKDOWNLOADER_OVER="x,y,width,height" opens the window
+// centred over that rectangle (the calling program's window);
+// TARSKDOWNLOADER_STALL_SECONDS=n ends a transfer that stays under the
+// low-speed limit for n seconds (default 60).
 #include <signal.h>
 #include <sys/stat.h>
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/init.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "capture/capture_text.h"
@@ -65,10 +71,20 @@ int RunInTerminal(VideoDownloadJob job) {
 class DownloaderApp : public wxApp {
 public:
     VideoDownloadJob job;
+    std::optional<WindowRect> over;
     int exitCode = kDownloadCancelled;
     bool OnInit() override {
         // The command line is ours, not the toolkit's: no wxApp::OnInit.
         auto* frame = new CDownloadProgressFrame(job, &g_cancel, [this](int code) { exitCode = code; });
+        if (over) {
+            const wxRect screen = wxGetClientDisplayRect();
+            const wxSize size = frame->GetSize();
+            const WindowRect at =
+                CentreOver(*over, size.x, size.y, {screen.x, screen.y, screen.width, screen.height});
+            frame->Move(at.x, at.y);
+        } else {
+            frame->Centre();
+        }
         frame->Show();
         return true;
     }
@@ -84,6 +100,7 @@ bool HasDisplay() {
 int RunWithWindow(const VideoDownloadJob& job, char* program) {
     auto* app = new DownloaderApp;
     app->job = job;
+    if (const char* over = std::getenv(kDownloaderOverEnv)) app->over = ParseWindowRect(over);
     wxApp::SetInstance(app);
     int wxArgc = 1;  // the toolkit sees none of our arguments
     char* wxArgv[] = {program, nullptr};
@@ -124,7 +141,12 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
 
-    const VideoDownloadJob job{url, folder, stem, &g_cancel, {}};
+    VideoDownloadJob job{url, folder, stem, &g_cancel, {}};
+    if (const char* stall = std::getenv("TARSKDOWNLOADER_STALL_SECONDS")) {
+        char* end = nullptr;
+        const long seconds = std::strtol(stall, &end, 10);
+        if (*stall && !*end && seconds > 0) job.stallSeconds = seconds;
+    }
     if (HasDisplay()) {
         const int code = RunWithWindow(job, argv[0]);
         if (code >= 0) return code;

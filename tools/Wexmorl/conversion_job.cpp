@@ -112,13 +112,14 @@ void FixMpeg1FrameRate(std::vector<std::string>& options, double sourceRate) {
     SetOption(options, "-r", nearest->first);
 }
 
-std::vector<std::string> BuildFfmpegArguments(const ConversionJob& job,
-                                              const std::string& tempOutput) {
+std::vector<std::string> BuildFfmpegArguments(const ConversionJob& job, const std::string& tempOutput,
+                                              const std::string& muxer) {
     std::vector<std::string> args = {
         "-nostdin", "-hide_banner", "-loglevel", "level+info", "-nostats",
         "-progress", "pipe:1", "-stats_period", "0.25",
         "-protocol_whitelist", "file", "-format_whitelist", kDemuxerWhitelist,
         "-i", "file:" + job.input};
+    if (!muxer.empty()) args.insert(args.end(), {"-f", muxer});
     args.insert(args.end(), job.options.begin(), job.options.end());
     // The temporary file was created empty by us and is ours to overwrite.
     args.push_back("-y");

@@ -33,6 +33,8 @@ bool NeedsSourceFrameRate(const std::vector<std::string>& options);
 // The ffmpeg arguments (without the program) for writing the job's output to
 // `tempOutput`: the log at level info with each line's level named (for the
 // input's duration and the first error), progress on standard output, local
-// files and the demuxer whitelist only.
-std::vector<std::string> BuildFfmpegArguments(const ConversionJob& job,
-                                              const std::string& tempOutput);
+// files and the demuxer whitelist only. A non-empty `muxer` is named with
+// "-f" ahead of the job's own options (a "-f" of the job still wins), for an
+// output whose name does not tell it.
+std::vector<std::string> BuildFfmpegArguments(const ConversionJob& job, const std::string& tempOutput,
+                                              const std::string& muxer = {});

@@ -91,11 +91,13 @@ int64_t ParseDurationLine(const std::string& text) {
 
 FfmpegRunResult RunFfmpeg(const std::string& program, const std::vector<std::string>& args,
                           int stopFd, const FfmpegProgress& onProgress,
-                          std::chrono::milliseconds grace) {
+                          std::chrono::milliseconds grace, int outputFd) {
     FfmpegRunResult result;
     SpawnOptions options;
     options.stdoutTo = OutputTo::Pipe;
     options.stderrTo = OutputTo::Pipe;
+    options.passFd = outputFd;
+    options.endWithParent = true;  // no conversion outlives the program
     ChildProcess child = SpawnProcess(program, args, options);
     if (!child.Started()) {
         result.error = "Cannot start ffmpeg: " + child.SpawnErrorText();

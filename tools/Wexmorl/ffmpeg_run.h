@@ -19,11 +19,12 @@ using FfmpegProgress = std::function<void(int64_t outTimeUs, int64_t durationUs)
 // and "-loglevel level+info": its progress output is read from standard
 // output; from its log, the input's "Duration:" line and the lines of level
 // error and worse. When `stopFd` becomes readable the child gets SIGINT, and
-// SIGKILL once `grace` has passed. Returns only after the child has ended and
-// been reaped.
+// SIGKILL once `grace` has passed. `outputFd` (unless -1) is given to the child
+// as descriptor 3. The child is killed when the calling thread or this process
+// ends. Returns only after the child has ended and been reaped.
 FfmpegRunResult RunFfmpeg(const std::string& program, const std::vector<std::string>& args,
                           int stopFd, const FfmpegProgress& onProgress,
-                          std::chrono::milliseconds grace);
+                          std::chrono::milliseconds grace, int outputFd = -1);
 
 // One line of ffmpeg's log written with the "level" flag, e.g.
 // "[mpeg4 @ 0x55d0] [error] Value out of range".

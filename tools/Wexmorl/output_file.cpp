@@ -26,6 +26,14 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
+namespace {
+
+std::string FolderOf(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// An empty hidden temporary file beside the target, ending in its extension.
 std::string CreateTempBeside(const std::string& target, std::string* error) {
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -47,14 +55,49 @@ std::string CreateTempBeside(const std::string& target, std::string* error) {
     return std::string(buf.data());
 }
 
-bool MoveIntoPlace(const std::string& temp, const std::string& target, std::string* error) {
-    chmod(temp.c_str(), 0666 & ~CurrentUmask());
-    const int err = RenameNoReplace(temp, target);
+}  // namespace
+
+bool CreatePendingOutput(const std::string& target, bool unnamed, PendingOutput& out, std::string* error) {
+    out = {};
+    if (unnamed) {
+        const int fd = open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // Kept clear of the descriptor numbers the child's set-up uses.
+            out.fd = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+            close(fd);
+            if (out.fd >= 0) return true;
+        }
+        // No unnamed files here (or no descriptor): a named one then.
+    }
+    out.path = CreateTempBeside(target, error);
+    return !out.path.empty();
+}
+
+bool PlaceOutput(PendingOutput& out, const std::string& target, std::string* error) {
+    const mode_t mode = 0666 & ~CurrentUmask();
+    int err = 0;
+    if (out.fd >= 0) {
+        fchmod(out.fd, mode);
+        // Linking gives the unnamed file its name; it never replaces one.
+        const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) err = errno;
+    } else {
+        chmod(out.path.c_str(), mode);
+        err = RenameNoReplace(out.path, target);
+    }
+    if (err == 0) out.path.clear();
+    DiscardOutput(out);
     if (err == 0) return true;
     if (error)
         *error = err == EEXIST ? "File already exists"
                                : std::string("Cannot write the output file: ") + std::strerror(err);
     return false;
+}
+
+void DiscardOutput(PendingOutput& out) {
+    if (out.fd >= 0) close(out.fd);
+    if (!out.path.empty()) unlink(out.path.c_str());
+    out = {};
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -74,17 +74,22 @@ std::string Convert(ConversionJob& job, int stopFd) {
     std::string ffmpeg = FindSystemTool("ffmpeg");
     if (ffmpeg.empty()) return "The ffmpeg program was not found";
 
+    // An unnamed output needs the muxer named, as ffmpeg would pick it for the target.
+    const std::string muxer = OutputFormatName(job.output);
     std::string error;
-    std::string temp = CreateTempBeside(job.output, &error);
-    if (temp.empty()) return error;
+    PendingOutput out;
+    if (!CreatePendingOutput(job.output, !muxer.empty(), out, &error)) return error;
+    const bool unnamed = out.fd >= 0;
+    const std::string written = unnamed ? "/proc/self/fd/" + std::to_string(kPassedFd) : out.path;
 
     auto onProgress = [](int64_t us, int64_t duration) {
         if (duration > 0)
             g_progress.store(static_cast<int>(std::min<int64_t>(99, us * 100 / duration)));
     };
-    FfmpegRunResult run = RunFfmpeg(ffmpeg, BuildFfmpegArguments(job, temp), stopFd, onProgress, kStopGrace);
-    if (run.success && MoveIntoPlace(temp, job.output, &error)) return {};
-    unlink(temp.c_str());
+    FfmpegRunResult run = RunFfmpeg(ffmpeg, BuildFfmpegArguments(job, written, unnamed ? muxer : std::string()),
+                                    stopFd, onProgress, kStopGrace, out.fd);
+    if (run.success && PlaceOutput(out, job.output, &error)) return {};
+    DiscardOutput(out);
     return run.success ? error : run.error;
 }
 

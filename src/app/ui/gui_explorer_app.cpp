@@ -1,6 +1,9 @@
 #include "app/ui/gui_explorer_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include <future>
 
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
@@ -12,10 +15,13 @@
 #include "updater/ui/updater_settings_page.h"
 #include "app/ui/wx_ids.h"
 #include "capture/ui/internet_view.h"
+#include "platform/data_file.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
+#include "platform/ui/message_box_wrap.h"
+#include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
 CGUI_ExplorerApp::CGUI_ExplorerApp()
@@ -28,10 +34,24 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
     Bind(wxEVT_MENU, &CGUI_ExplorerApp::OnFileSave, this, wxids::ToWx(ids::ID_FILE_SAVE));
 }
 
+bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
+    return StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); });
+}
+
 bool CGUI_ExplorerApp::InitInstance() {
+    WrapMessageBoxText();  // long words in message boxes wrap within the screen
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
-    if (!AreFfmpegLibrariesPresent(m_ffmpegLibraries, CanLoadLibrary)) {
+    // Loading the FFmpeg libraries takes a while: the main window's frame is
+    // made meanwhile, and nothing else happens until the check has ended.
+    auto ffmpegPresent = std::async(std::launch::async, [libraries = m_ffmpegLibraries] {
+        LibraryProbe probe;
+        return AreFfmpegLibrariesPresent(
+            libraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
+    });
+    auto* frame = new CMainFrame();
+    if (!ffmpegPresent.get()) {
+        delete frame;  // never shown: gone before the warning shows
         ShowFfmpegMissing();
         return false;
     }
@@ -39,13 +59,13 @@ bool CGUI_ExplorerApp::InitInstance() {
     if (argc > 1) m_strStartAddress = argv[1];
     InitUpdater();  // finishes an interrupted update; registers the Updates page
 
-    auto* frame = new CMainFrame();
     if (!frame->OnCreate()) {
         frame->Destroy();
         return false;
     }
     SetTopWindow(frame);
     frame->RestoreWindowPosition();
+    ShowSetAsideFiles(frame);
 
     // A start address gets its page title and icon; the caption follows.
     frame->OpenStartAddress(m_strStartAddress);
@@ -54,6 +74,15 @@ bool CGUI_ExplorerApp::InitInstance() {
 }
 
 int CGUI_ExplorerApp::ExitInstance() { return 1; }
+
+void CGUI_ExplorerApp::ShowSetAsideFiles(wxWindow* parent) {
+    wxString text;
+    for (const std::string& message : TakeSetAsideMessages()) text << wxString::FromUTF8(message) << "\n\n";
+    if (text.empty()) return;
+    BeginModalSkinning();
+    wxMessageBox(text.Trim(), AppTitle(), wxOK | wxICON_WARNING, parent);
+    EndModalSkinning();
+}
 
 void CGUI_ExplorerApp::ShowFfmpegMissing() {
     const wxString title = AppTitle();

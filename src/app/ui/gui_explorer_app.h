@@ -13,6 +13,7 @@ class CGUI_ExplorerApp : public wxApp {
 public:
     CGUI_ExplorerApp();
 
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }
 
@@ -26,6 +27,8 @@ public:
 
 private:
     void ShowFfmpegMissing();
+    // Tells the user about data files that were too large and set aside.
+    void ShowSetAsideFiles(wxWindow* parent);
     void OnAppAbout(wxCommandEvent& event);
     void OnFileNew(wxCommandEvent& event);
     void OnFileOpen(wxCommandEvent& event);

@@ -237,7 +237,7 @@ void CMainFrame::ConnectExplorer() {
             return OpenFileWithProgram(paths.front(), static_cast<std::size_t>(id - shellmenu::OPEN_WITH_FIRST));
         return false;
     };
-    SetFolderItemCounter([](CShellListCtrl* list) { return list ? list->CountItemsForDetails() : 0; });
+    SetFolderItemCounter(&CShellListCtrl::CountItemsForDetails);
     SetSelectedPathProvider([this] {
         CShellListCtrl* list = ActiveList();
         return list ? list->GetFirstSelectedPath() : std::string();

@@ -84,13 +84,20 @@ void CDownloadProgressFrame::Cancel() {
     m_wndStatus->SetLabel("Cancelling...");
 }
 
-void CDownloadProgressFrame::OnProgress(const std::string& name, std::uint64_t got, std::uint64_t total) {
+void CDownloadProgressFrame::OnProgress(const std::string& path, std::uint64_t got, std::uint64_t total) {
     if (m_finished) return;
-    m_wndFile->SetLabel(wxString::FromUTF8(name));
+    ShowFile(path);
     if (total) m_wndGauge->SetValue(static_cast<int>(std::min<std::uint64_t>(got, total) * kGaugeRange / total));
     else m_wndGauge->Pulse();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     m_wndStatus->SetLabel(wxString::FromUTF8(DownloadProgressText(got, total, seconds)));
+}
+
+void CDownloadProgressFrame::ShowFile(const std::string& path) {
+    const wxString shown = wxString::FromUTF8(path);
+    if (m_wndFile->GetLabel() == shown) return;
+    m_wndFile->SetLabel(shown);
+    SetTitle(wxString::FromUTF8("Downloading " + path.substr(path.rfind('/') + 1)));
 }
 
 void CDownloadProgressFrame::OnFinished(const VideoDownloadResult& result) {
@@ -101,7 +108,7 @@ void CDownloadProgressFrame::OnFinished(const VideoDownloadResult& result) {
     m_btnCancel->SetLabel("Close");
     if (result.exitCode == kDownloadOk) {
         m_wndGauge->SetValue(kGaugeRange);
-        m_wndFile->SetLabel(wxString::FromUTF8(result.path));
+        ShowFile(result.path);
         m_wndStatus->SetLabel("Saved.");
         m_closeTimer.StartOnce(1500);
     } else if (result.exitCode == kDownloadCancelled) {

@@ -37,7 +37,9 @@ public:
     wxButton* m_btnCancel = nullptr;
 
 private:
-    void OnProgress(const std::string& name, std::uint64_t got, std::uint64_t total);
+    void OnProgress(const std::string& path, std::uint64_t got, std::uint64_t total);
+    // The file being written: its path in the window, its name in the caption.
+    void ShowFile(const std::string& path);
     void OnFinished(const VideoDownloadResult& result);
     void OnClose(wxCloseEvent& e);
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <wx/panel.h>
 
-class wxWebView;
 
 // The browser view that takes the right column when a pane opens the
 // Internet folder: an embedded browser showing the start page.
@@ -15,7 +14,8 @@ public:
     // Shows the start page again (the document was made new).
     void GoToStartPage();
 
-    wxWebView* m_pBrowser = nullptr;
+    // The embedded browser; null when the engine module could not be loaded.
+    wxWindow* m_pBrowser = nullptr;
 
 private:
     void OnInitialUpdate();

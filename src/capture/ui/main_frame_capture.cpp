@@ -24,6 +24,7 @@
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/shell_open.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -117,6 +118,16 @@ void CMainFrame::OnSaveWebpageVideo() {
         EndModalSkinning();
         return;
     }
+    const std::string url = TrimSpace(address.utf8_string());
+    if (!IsWebAddress(url)) {
+        // The downloader takes web addresses only; say so here rather than
+        // start it for nothing.
+        wxMessageBox("Only web addresses that begin with http:// or https:// can be downloaded (not '" +
+                         wxString::FromUTF8(url) + "').",
+                     AppTitle(), wxOK);
+        EndModalSkinning();
+        return;
+    }
     CvsLeftView* pane = CvsLeftView::GetActivePane();
     const std::string folderText = pane ? pane->GetCurrentFolder().utf8_string() : std::string();
     std::string shown;
@@ -134,8 +145,11 @@ void CMainFrame::OnSaveWebpageVideo() {
     SpawnOptions options;
     options.stdoutTo = OutputTo::Null;
     options.stderrTo = OutputTo::Null;
-    SpawnProcess(program, DownloaderArguments(TrimSpace(address.utf8_string()), *folder, MakeSafeFileName(name)),
-                 options);
+    // Where this window is, so the download window opens over it.
+    const wxRect over = GetScreenRect();
+    options.environment = {
+        {kDownloaderOverEnv, WindowRectText({over.x, over.y, over.width, over.height})}};
+    SpawnProcess(program, DownloaderArguments(url, *folder, MakeSafeFileName(name)), options);
     EndModalSkinning();
 }
 

@@ -19,6 +19,7 @@
 #include "explorer/thumbnail_cache.h"
 #include "explorer/ui/image_preview.h"
 #include "explorer/ui/picture_ctrl.h"
+#include "explorer/ui/shell_list_ctrl.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/ui/shell_file_icon.h"
@@ -286,7 +287,7 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
 
     if (IsVideoPath(r.strPath)) {
         const std::string strip = StripPathFor(folder, r.strPath);
-        const int code = IsStripFresh(strip, std::time(nullptr))
+        const int code = IsStripCurrentFor(folder, r.strPath, std::time(nullptr))
                              ? 0
                              : RunThumbnailer(r.strPath, &m_jobs.StopFlag());
         const PreparedFrame frame = PrepareThumbnailFrame(strip, kDrawStripFrame, 0, 0);
@@ -329,6 +330,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     if (auto* icon = dynamic_cast<BitmapIcon*>(r.hIcon.get())) m_hIcon = *icon->bitmap;
     r.hIcon.reset();
     m_strFilePath = r.strPath;
+    m_count = {};
     ClearDetails();
     SetSlideTimer(false);
     // The name goes with the facts below, so the pane never pairs one item's
@@ -351,20 +353,13 @@ void CFilePropDlg::ShowOther(const DETAILSREQUEST& r, bool isFolderPath,
     for (int id = kLabelModified; id <= kCreated; ++id) ShowControl(id, false);
     for (const auto& m : kMedia) ShowControl(m.id, false);
 
-    switch (ClassifyItem(r.strName, r.strPath, r.bListed, isFolderPath)) {
+    switch (const ItemKind kind = ClassifyItem(r.strName, r.strPath, r.bListed, isFolderPath)) {
         case ItemKind::UnlistedFolder:
-            ShowBigIcon(180);
-            SetText(kName, FolderCountText(CountFolderItemsForDetails(r.pList),
-                                           GetFileNameFromPath(r.strName)));
+        case ItemKind::ListedFolder:
+            m_count = {r.pList, GetFileNameFromPath(r.strName), kind == ItemKind::ListedFolder};
+            ShowFolderCount();
             SetNameHighlight(true);
             return;
-        case ItemKind::ListedFolder: {
-            const int count = CountFolderItemsForDetails(r.pList);
-            ShowBigIcon(count > 0 ? 181 : 180);
-            SetText(kName, FolderCountText(count, GetFileNameFromPath(r.strName)));
-            SetNameHighlight(true);
-            return;
-        }
         case ItemKind::FolderWithoutPath:
             ShowBigIcon(183);
             SetText(kName, GetFileNameFromPath(r.strName));
@@ -531,6 +526,21 @@ void CFilePropDlg::LayoutFileFacts() {
     Place(kModified, 260, 56, 128, 18);
     Place(kSize, 260, 74, 128, 18);
     Place(kCreated, 260, 92, 128, 18);
+}
+
+void CFilePropDlg::ShowFolderCount() {
+    const int count = CountFolderItemsForDetails(m_count.list, m_strFilePath);
+    ShowBigIcon(m_count.listed && count > 0 ? 181 : 180);
+    SetText(kName, FolderCountText(count, m_count.name));
+}
+
+void CFilePropDlg::OnListRowsChanged(CShellListCtrl* list) {
+    // A job that rebuilds the pane meanwhile shows its own count.
+    if (!list || list != m_count.list) return;
+    // Only while the list shows that folder, or has it selected; another
+    // folder there gets its own request.
+    if (list->GetFolderPath() != m_strFilePath && list->GetFirstSelectedPath() != m_strFilePath) return;
+    ShowFolderCount();
 }
 
 void CFilePropDlg::ShowBigIcon(int iconId) {

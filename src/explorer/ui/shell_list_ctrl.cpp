@@ -3,10 +3,12 @@
 #include <fcntl.h>
 
 #include "platform/desktop_apps.h"
+#include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
+#include "explorer/ui/modified_column.h"
 #include "explorer/shell_text_format.h"
 
 #include <wx/app.h>
@@ -29,19 +31,14 @@
 #include "explorer/details_jobs.h"
 #include "explorer/selection_walk.h"
 #include "explorer/shell_file_rules.h"
+#include "explorer/ui/context_menu_ui.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
 
 namespace {
-void AppendModel(wxMenu& menu, const MenuModel& model) {
-    for (const auto& e : model) {
-        if (e.IsSeparator()) menu.AppendSeparator();
-        else if (!e.sub.empty()) {
-            auto* sub = new wxMenu;
-            AppendModel(*sub, e.sub);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(e.text));
-        } else menu.Append(e.id, wxString::FromUTF8(e.text));
-    }
+// The Modified column grows to the locale's longest date and time.
+int ColumnWidth(const wxWindow& list, const ShellColumn& column) {
+    return column.stringId == 9339 ? ModifiedColumnWidth(list, column.width) : column.width;
 }
 }  // namespace
 
@@ -56,7 +53,8 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     SetImageList(&m_images, wxIMAGE_LIST_SMALL);
     SetImageList(&m_largeImages, wxIMAGE_LIST_NORMAL);
     for (const auto& c : Columns())
-        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
+        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                     ColumnWidth(*this, c));
     m_cutAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CShellListCtrl::OnActivated, this);
@@ -93,14 +91,11 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         else e.Skip();
     });
     InitFileOps();
+    SetLive(true);
 }
 
 CShellListCtrl::~CShellListCtrl() {
-    {
-        std::lock_guard lock(m_answer->m);
-        m_answer->closed = true;
-    }
-    m_answer->cv.notify_all();
+    SetLive(false);
     if (m_walkTimer.IsRunning()) g_bAutoWalk = false;
     StopWatcher();
 }
@@ -144,6 +139,7 @@ void CShellListCtrl::OnRowsChanged() {
     m_kept = {};
     if (kept.folder == GetShownFolder()) RestoreSelection(kept);
     Refresh();
+    if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
 }
 
 void CShellListCtrl::InsertRowItems() {
@@ -199,7 +195,7 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return {};
     const ShellRow& r = Rows()[item];
     switch (column) {
-    case 0: return wxString::FromUTF8(NameText(r));
+    case 0: return wxString::FromUTF8(DisplayText(NameText(r)));  // a name that is not UTF-8 still shows
     case 1: return wxString::FromUTF8(SizeText(r));
     case 2: return wxString::FromUTF8(TypeText(r));
     case 3: return wxString::FromUTF8(ModifiedText(r));
@@ -299,30 +295,6 @@ void CShellListCtrl::RefreshAll() {
     g_bDetailsBusy = false;
 }
 
-int CShellListCtrl::CountItemsForDetails() {
-    auto count = [this] {
-        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (first < 0) return GetItemCount();
-        return static_cast<int>(CountFolderItems(Rows()[first]));
-    };
-    if (wxThread::IsMain()) return count();
-    auto answer = m_answer;
-    auto result = std::make_shared<std::pair<bool, int>>(false, 0);
-    {
-        std::lock_guard lock(answer->m);
-        if (answer->closed) return 0;
-    }
-    CallAfter([this, answer, result, count] {
-        const int n = count();
-        std::lock_guard lock(answer->m);
-        *result = {true, n};
-        answer->cv.notify_all();
-    });
-    std::unique_lock lock(answer->m);
-    answer->cv.wait(lock, [&] { return result->first || answer->closed; });
-    return result->first ? result->second : 0;
-}
-
 void CShellListCtrl::SetView(View view) {
     // The toolkit flows icons top to bottom, then into the next column.
     long type = wxLC_REPORT | wxLC_VIRTUAL;
@@ -341,7 +313,7 @@ void CShellListCtrl::SetView(View view) {
     m_view = view;
     if (view == Details) {
         const auto& cols = Columns();
-        for (int c = 0; c < 4; ++c) SetColumnWidth(c, cols[c].width);
+        for (int c = 0; c < 4; ++c) SetColumnWidth(c, ColumnWidth(*this, cols[c]));
     }
     OnRowsChanged();
 }
@@ -577,7 +549,7 @@ void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
         model = BuildItemMenu(ShellItemEntries(anyFolder, openWith), havePaste);
     }
     wxMenu menu;
-    AppendModel(menu, model);
+    AppendMenuModel(menu, model);
     const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
     if (id != wxID_NONE) OnMenuChoice(MapChosenCommand(id), rows);
 }

@@ -44,17 +44,23 @@ public:
     void RefreshList();
     void RefreshAll();
     void OnShellMenuCommand(int command) override;
-    // Any thread: the number of items of the first selected folder row, or of
-    // the list when nothing is selected. Answered by the user-interface
-    // thread; a caller still waiting when the list closes gets 0.
-    int CountItemsForDetails();
+    // Any thread: the number of items of the folder `folderPath` as this list
+    // shows them: of the selected row when it is that folder, of the list
+    // when it shows that folder; otherwise of the first selected folder row,
+    // or of the list when nothing is selected. Answered by the user-interface
+    // thread; a list that has closed, or closes while the caller waits, gives
+    // 0 (the list may be gone: it is looked up, never touched blindly).
+    static int CountItemsForDetails(CShellListCtrl* list, const std::string& folderPath);
 
     // The file clipboard, paste, delete and drop (shell_list_ctrl_fileops.cpp).
     // The ";"-list of the selected rows; they get the cut look while
     // g_bMarkAsCut is set.
     std::string GetSelectedPathList();
+    // The same paths one by one, up to the first row without a path (any
+    // byte a file name holds, ";" too).
+    std::vector<std::string> GetSelectedPaths();
     void ClearCutMarks();
-    bool CopyPathsToClipboard(const std::string& pathList);
+    bool CopyPathsToClipboard(const std::vector<std::string>& paths);
     std::string GetClipboardPathList();
     // Copy (cut = false) or Cut of the selection, as the frame's commands do.
     void CopySelection(bool cut);
@@ -125,6 +131,9 @@ private:
         std::condition_variable cv;
         bool closed = false;
     };
+    // The lists that are alive, for the details worker (shell_list_ctrl_count.cpp).
+    void SetLive(bool live);
+    int CountOnUi(const std::string& folderPath);
 
     // The selection and focus by item while the rows are replaced: kept in
     // a new filling of the same folder, dropped when the folder changes.

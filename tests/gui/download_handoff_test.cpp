@@ -1,0 +1,151 @@
+// An address typed into the running program's address box and Enter: what
+// the user is told about an address it cannot download, and the download
+// window the downloader opens (found on the X server by its caption).
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
+#include "app/ui/main_frame.h"
+#include "capture/ui/combo_box_url_video.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/vs_left_view.h"
+#include "platform/process.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_support.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What an xdotool command prints; empty when it fails.
+std::string XdoTool(const std::vector<std::string>& args) {
+    SpawnOptions options;
+    options.stdoutTo = OutputTo::Pipe;
+    options.stderrTo = OutputTo::Null;
+    ChildProcess child = SpawnProcess("/usr/bin/xdotool", args, options);
+    std::string out;
+    child.ReadOutput(&out, nullptr);
+    child.Wait();
+    return child.ExitCode() == 0 ? out : std::string();
+}
+
+class AddressHandoff : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartWindowManager());
+        m_frame = StartProgram();
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
+        CvsLeftView* pane = CvsLeftView::GetActivePane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(m_dir.path().string())));
+        m_asked = m_answer.titles().size();  // the start's own notices
+    }
+    void TearDown() override {
+        if (m_frame) m_frame->Destroy();
+        PumpFor(50ms);
+    }
+
+    // Clicks into the address box, types `address` and presses Enter.
+    void TypeAddress(const std::string& address) {
+        wxTextCtrl* edit = m_frame->m_pUrlCombo->GetTextCtrl();
+        ASSERT_NE(edit, nullptr);
+        const wxRect box = edit->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(box.x + box.width / 2, box.y + box.height / 2);
+        PumpFor(50ms);
+        sim.MouseClick();
+        // Away again: a mouse resting on the box pastes the clipboard's address.
+        sim.MouseMove(box.x + box.width / 2, box.y + 200);
+        ASSERT_TRUE(PumpUntil([&] {
+            const wxWindow* focus = wxWindow::FindFocus();
+            return focus == edit || focus == m_frame->m_pUrlCombo;
+        }));
+        PumpFor(100ms);
+        sim.Text(address.c_str());
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->m_pUrlCombo->GetUrlText() == address; }))
+            << "typed: \"" << m_frame->m_pUrlCombo->GetUrlText() << "\"";
+        sim.Char(WXK_RETURN);
+    }
+
+    std::vector<std::string> Asked() const {
+        const auto& all = m_answer.titles();
+        return {all.begin() + static_cast<std::ptrdiff_t>(m_asked), all.end()};
+    }
+
+    ScopedEnv m_noProxy{"no_proxy", "127.0.0.1"};
+    TempDir m_dir;
+    DialogAnswerer m_answer{[](wxDialog*) { return wxID_OK; }};
+    std::size_t m_asked = 0;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(AddressHandoff, AnAddressWithoutSchemeIsExplained) {
+    TypeAddress("127.0.0.1:8765/index.html");
+    ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 15s)) << "no message";
+    EXPECT_NE(Asked()[0].find("http://"), std::string::npos) << Asked()[0];
+    EXPECT_NE(Asked()[0].find("127.0.0.1:8765/index.html"), std::string::npos) << Asked()[0];
+    PumpFor(500ms);
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+}
+
+TEST_F(AddressHandoff, TheSecondDownloadsWindowNamesTheFileItWritesOverTheMainWindow) {
+    LoopbackServer server;
+    server.serve("/watch", "<html><title>Mid Movie</title><video src=\"/v.mp4\"></video></html>", 200,
+                 {{"Content-Type", "text/html"}});
+    // A 100 MB video that arrives slowly, so that the window stays.
+    server.on("/v.mp4", [&server](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100 << 20, "video/mp4", [&server](std::size_t, std::size_t, httplib::DataSink& sink) {
+            if (server.waitForStop(50ms)) return false;
+            const std::string block(16 << 10, 'x');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    m_dir.write("Mid Movie.mp4", "the first download");
+
+    TypeAddress(server.url("/watch"));
+    std::string window;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::istringstream ids(XdoTool({"search", "--name", "^Downloading Mid Movie \\(2\\)\\.mp4$"}));
+            ids >> window;
+            return !window.empty();
+        },
+        20s))
+        << "no window named \"Downloading Mid Movie (2).mp4\"; windows: "
+        << XdoTool({"search", "--name", "Downloading"});
+    EXPECT_TRUE(Asked().empty());
+
+    // Centred over the main window (the window manager's frame may shift it a little).
+    std::map<std::string, int> geometry;
+    std::istringstream lines(XdoTool({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(lines, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    const wxRect main = m_frame->GetScreenRect();
+    const wxPoint mainCentre(main.x + main.width / 2, main.y + main.height / 2);
+    const wxPoint centre(geometry["X"] + geometry["WIDTH"] / 2, geometry["Y"] + geometry["HEIGHT"] / 2);
+    EXPECT_LE(std::abs(centre.x - mainCentre.x), 40) << "main " << mainCentre.x << "," << mainCentre.y
+                                                     << " download " << centre.x << "," << centre.y;
+    EXPECT_LE(std::abs(centre.y - mainCentre.y), 40) << "main " << mainCentre.x << "," << mainCentre.y
+                                                     << " download " << centre.x << "," << centre.y;
+
+    // Ended as the user would stop it; the first file is untouched.
+    const int pid = std::atoi(XdoTool({"getwindowpid", window}).c_str());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(PumpUntil([&] { return XdoTool({"search", "--name", "^Downloading Mid Movie"}).empty(); }, 10s));
+    EXPECT_EQ(ReadFile(m_dir.file("Mid Movie.mp4")), "the first download");
+}
+
+}  // namespace
