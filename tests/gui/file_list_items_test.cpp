@@ -158,6 +158,12 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
     ASSERT_NE(list->GetEditControl(), nullptr);
     wxTextCtrl* edit = list->GetEditControl();
+    // The editor moved with b.mp4 to its new row.
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
+    const wxRect editOnScreen = edit->GetScreenRect();
+    const wxPoint rowMiddle = RowPoint(list, 1);
+    EXPECT_TRUE(editOnScreen.GetTop() <= rowMiddle.y && rowMiddle.y <= editOnScreen.GetBottom())
+        << editOnScreen.GetTop() << ".." << editOnScreen.GetBottom() << " vs " << rowMiddle.y;
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
     edit->SelectAll();
     wxUIActionSimulator().Text("new.mp4");

@@ -138,8 +138,22 @@ void CShellListCtrl::OnRowsChanged() {
     KeptSelection kept = std::move(m_kept);
     m_kept = {};
     if (kept.folder == GetShownFolder()) RestoreSelection(kept);
+    FollowEditedItem();
     Refresh();
     if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
+}
+
+void CShellListCtrl::FollowEditedItem() {
+    wxTextCtrl* edit = GetEditControl();
+    if (!edit || m_renamePath.empty()) return;
+    for (size_t i = 0; i < Rows().size(); ++i) {
+        if (GetItemPath(static_cast<int>(i)) != m_renamePath) continue;
+        wxRect rect;  // in the list's coordinates; the editor lies in the rows' window
+        if (!GetItemRect(static_cast<long>(i), rect)) return;
+        const int y = GetItemArea()->ScreenToClient(ClientToScreen(rect.GetPosition())).y;
+        edit->Move(edit->GetPosition().x, y + (rect.height - edit->GetSize().y) / 2);
+        return;
+    }
 }
 
 void CShellListCtrl::InsertRowItems() {
