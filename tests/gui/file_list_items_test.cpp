@@ -197,6 +197,23 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     EXPECT_FALSE(fs::exists(dir.file("other.mp4")));
     EXPECT_EQ(ReadFile(dir.file("a.mp4")), "A");
     EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
+
+    // A new name in a folder that does not exist: the message names the
+    // folder, and the file stays.
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr && list->GetItemCount() == 2; }, 10s));
+    Click(RowPoint(list, rowOf("new.mp4")));
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
+    edit = list->GetEditControl();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SelectAll();
+    wxUIActionSimulator().Text("neu/big.mkv");
+    PumpFor(150ms);
+    Type(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return Asked().size() == 2; }, 10s));
+    EXPECT_EQ(Asked().back(),
+              "Cannot rename new.mp4 to neu/big.mkv: there is no folder \"neu\" here to move it into.");
+    EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
 }
 
 TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
