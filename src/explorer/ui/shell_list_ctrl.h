@@ -143,6 +143,8 @@ private:
         std::optional<ShellItem> focused;
     };
     void RestoreSelection(const KeptSelection& kept);
+    // Keeps an open rename editor over the row of the item it edits.
+    void FollowEditedItem();
 
     CPT_TreeList* m_pTree = nullptr;
     KeptSelection m_kept;
