@@ -144,27 +144,31 @@ TEST_F(UserSession, AtTheLeastSizeEveryControlLiesInsideTheWindow) {
     ASSERT_NE(frame, nullptr);
     // The user drags the window as small as it goes.
     frame->SetSize(300, 200);
-    PumpFor(1s);
-    const wxRect window = frame->GetScreenRect();
-    std::string outside;
-    std::function<void(wxWindow*)> check = [&](wxWindow* w) {
-        for (wxWindow* child : w->GetChildren()) {
-            if (!child->IsShown() || child->IsTopLevel()) continue;
-            if (dynamic_cast<wxControl*>(child)) {
-                // A label may reach past the edge (its text is short); every
-                // control starts inside and shows enough of itself to be used.
-                const wxRect r = child->GetScreenRect();
-                const wxRect seen = r.Intersect(window);
-                const bool usable = dynamic_cast<wxStaticText*>(child) ? seen.width >= 8 : seen == r;
-                if (!window.Contains(r.GetTopLeft()) || !usable || r.width < 8 || r.height < 8)
-                    outside += wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " '" +
-                               child->GetLabel().utf8_string() + "' ";
+    const auto outside = [&] {
+        const wxRect window = frame->GetScreenRect();
+        std::string found;
+        std::function<void(wxWindow*)> check = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (!child->IsShown() || child->IsTopLevel()) continue;
+                if (dynamic_cast<wxControl*>(child)) {
+                    // A label may reach past the edge (its text is short); every
+                    // control starts inside and shows enough of itself to be used.
+                    const wxRect r = child->GetScreenRect();
+                    const wxRect seen = r.Intersect(window);
+                    const bool usable = dynamic_cast<wxStaticText*>(child) ? seen.width >= 8 : seen == r;
+                    if (!window.Contains(r.GetTopLeft()) || !usable || r.width < 8 || r.height < 8)
+                        found += wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " '" +
+                                 child->GetLabel().utf8_string() + "' ";
+                }
+                check(child);
             }
-            check(child);
-        }
+        };
+        check(frame);
+        return found;
     };
-    check(frame);
-    EXPECT_EQ(outside, "") << "window " << window.width << "x" << window.height;
+    // The window manager and the layout settle in their own time on a busy machine.
+    PumpUntil([&] { return outside().empty(); }, 10s);
+    EXPECT_EQ(outside(), "") << "window " << frame->GetSize().x << "x" << frame->GetSize().y;
     // The path boxes still show a path, not "/tm".
     for (CvsLeftView* pane : {static_cast<CvsLeftView*>(g_pLeftView), static_cast<CvsLeftView*>(g_pRightView)})
         EXPECT_GE(pane->m_wndPathCombo->GetSize().x, 150);
