@@ -43,7 +43,7 @@ std::string StatusCaption(int nStatus, const std::string& strError) {
     switch (nStatus) {
         case 0: return "Pending";
         case 100: return "Completed";
-        case -1: return strError.empty() ? "Error converting file" : strError;
+        case -1: return strError.empty() ? std::string(kTextErrorConverting) : strError;
         case -2: return "File already exists";
         default: return std::to_string(nStatus) + "%";
     }

@@ -60,4 +60,5 @@ namespace conv {
 // already exists", anything else "<n>%" at position n.
 std::string StatusCaption(int nStatus, const std::string& strError);
 inline constexpr uint32_t kProgressBarColour = 0x2ED50A;  // RGB(10, 213, 46)
+inline constexpr const char* kTextErrorConverting = "Error converting file";
 }  // namespace conv

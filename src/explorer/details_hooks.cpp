@@ -7,8 +7,8 @@ SelectedPathProvider g_selected;
 
 void SetFolderItemCounter(FolderItemCounter counter) { g_counter = std::move(counter); }
 
-int CountFolderItemsForDetails(CShellListCtrl* list) {
-    return g_counter && list ? g_counter(list) : 0;
+int CountFolderItemsForDetails(CShellListCtrl* list, const std::string& folderPath) {
+    return g_counter && list ? g_counter(list, folderPath) : 0;
 }
 
 void SetSelectedPathProvider(SelectedPathProvider provider) { g_selected = std::move(provider); }

@@ -17,7 +17,8 @@ extern std::string g_strLastDetailsKey;
 struct DetailsJobHooks {
     // Rebuilds (and redraws) the pane for the request. May throw: the job goes on.
     std::function<void(DETAILSREQUEST&)> rebuild;
-    // The path now selected (default: GetCurrentPath(), explorer/current_path.h).
+    // The path now selected (default: GetCurrentPath(), explorer/current_path.h);
+    // a request made for another selection is no longer rebuilt.
     std::function<std::string()> currentPath;
     // The conversion mode (default: g_bConvertAndCopy).
     std::function<bool()> convertAndCopy;
@@ -26,7 +27,9 @@ struct DetailsJobHooks {
 };
 
 // The part of the details pane that runs its jobs one at a time, in the order
-// they arrive, and folds bursts of requests into one rebuild.
+// they arrive, and folds bursts of requests into one rebuild. A job whose
+// selection has moved on ends: the newer selection makes its own request, and
+// the pane never shows one item's facts for another.
 class CDetailsJobs {
 public:
     explicit CDetailsJobs(DetailsJobHooks hooks);
@@ -54,6 +57,8 @@ public:
     int Pending() const { return m_nPendingRequests.load(); }
 
 private:
+    // Run for a job already counted in m_nPendingRequests.
+    void RunCounted(std::unique_ptr<DETAILSREQUEST> request);
     void Enter();
     void Leave();
     void Pause(std::chrono::milliseconds d);

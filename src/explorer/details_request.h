@@ -16,6 +16,9 @@ struct DetailsIcon {
 struct DETAILSREQUEST {
     CFilePropDlg* pPane = nullptr;
     std::string strName;  // the item's name, or the current path
+    // The selection (g_strCurrentPath) the request was made for: once the
+    // user has moved on, what the job found out is dropped.
+    std::string strSelection;
     std::string strPath;  // full path; empty for an item without one
     CShellListCtrl* pList = nullptr;
     std::string strType, strModified, strSize, strCreated;

@@ -74,7 +74,14 @@ int BurnStagedFiles(const std::string& device, const std::string& stagingFolder,
     child.Wait();
     if (log) *log = out;
     if (child.ExitCode() != 0) return 1;
-    for (const auto& entry : std::filesystem::directory_iterator(stagingFolder, ec))
-        std::filesystem::remove_all(entry.path(), ec);
+    ClearBurnStagingFolder(stagingFolder);
     return 0;
+}
+
+bool ClearBurnStagingFolder(const std::string& stagingFolder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(stagingFolder, ec)) entries.push_back(entry.path());
+    for (const auto& entry : entries) std::filesystem::remove_all(entry, ec);
+    return std::filesystem::is_empty(stagingFolder, ec) && !ec;
 }

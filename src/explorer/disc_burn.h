@@ -24,6 +24,10 @@ std::vector<BurnDrive> ListBurnDrives(const std::string& infoFile = "/proc/sys/d
 // session to `device` ("/dev/sr0" or "stdio:/path/image.iso").
 std::vector<std::string> XorrisoBurnArguments(const std::string& device, const std::string& stagingFolder);
 
+// Removes everything in the staging folder (it holds only what a burn put
+// there); true when it is empty afterwards.
+bool ClearBurnStagingFolder(const std::string& stagingFolder);
+
 // Runs xorriso (blocking: call it from a worker) and, on success, empties
 // the staging folder. 0 written, 1 failed (`log` holds xorriso's messages),
 // 2 without xorriso or an empty staging folder.

@@ -35,9 +35,14 @@ std::string FolderOf(std::string path) {
 
 FileBatchReport PastePathList(const std::string& pathList, const std::string& folder, bool move,
                               const AskReplace& ask) {
+    return PastePaths(SplitPathList(pathList), folder, move, ask);
+}
+
+FileBatchReport PastePaths(const std::vector<std::string>& paths, const std::string& folder, bool move,
+                           const AskReplace& ask) {
     FileBatchReport report;
-    for (const auto& source : SplitPathList(pathList)) {
-        if (source[0] != '/' || !ItemExists(source)) continue;
+    for (const auto& source : paths) {
+        if (source.empty() || source[0] != '/' || !ItemExists(source)) continue;
         const std::string target = FreePasteTarget(folder, source);
         Note(report, move ? MoveItem(source, target, ask) : CopyItem(source, target, ask));
         if (report.cancelled) break;
@@ -57,9 +62,14 @@ FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const s
 }
 
 FileBatchReport CopyFilesToFolder(const std::string& pathList, const std::string& folder, const AskReplace& ask) {
+    return CopyPathsToFolder(SplitPathList(pathList), folder, ask);
+}
+
+FileBatchReport CopyPathsToFolder(const std::vector<std::string>& paths, const std::string& folder,
+                                  const AskReplace& ask) {
     FileBatchReport report;
-    for (const auto& source : SplitPathList(pathList)) {
-        if (source[0] != '/' || !ItemExists(source)) continue;
+    for (const auto& source : paths) {
+        if (source.empty() || source[0] != '/' || !ItemExists(source)) continue;
         Note(report, CopyIntoFolder(source, folder, ask));
         if (report.cancelled) break;
     }

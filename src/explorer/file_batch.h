@@ -17,6 +17,9 @@ struct FileBatchReport {
 // tokens that are not absolute paths are skipped without a word.
 FileBatchReport PastePathList(const std::string& pathList, const std::string& folder, bool move,
                               const AskReplace& ask);
+// The same for paths given one by one (any byte a name may hold, ";" too).
+FileBatchReport PastePaths(const std::vector<std::string>& paths, const std::string& folder, bool move,
+                           const AskReplace& ask);
 
 // A file-mode drop: every path moved into `folder` under its own name.
 FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const std::string& folder,
@@ -25,6 +28,8 @@ FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const s
 // Send to Disk: every path of the ";"-list copied into `folder` under its own
 // name.
 FileBatchReport CopyFilesToFolder(const std::string& pathList, const std::string& folder, const AskReplace& ask);
+FileBatchReport CopyPathsToFolder(const std::vector<std::string>& paths, const std::string& folder,
+                                  const AskReplace& ask);
 
 // What a drop onto a pane does.
 enum class DropAction { Nothing, Convert, Move };

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "platform/shell_open.h"
+#include "explorer/path_list.h"
 
 namespace {
 std::vector<std::string> Lines(const std::string& text) {
@@ -19,62 +19,131 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> LocalPaths(const std::vector<std::string>& lines, size_t first) {
-    std::vector<std::string> paths;
-    for (size_t i = first; i < lines.size(); ++i) {
-        if (lines[i].empty() || lines[i][0] == '#') continue;
-        if (auto p = DecodeFileUri(lines[i])) paths.push_back(*p);
-    }
-    return paths;
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
 }
 
-std::string Join(const std::vector<std::string>& paths) {
-    std::string list;
-    for (const auto& p : paths) list += p + ";";
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool SameText(std::string a, std::string b) {
+    for (auto* s : {&a, &b})
+        for (char& c : *s) c = static_cast<char>(g_ascii_tolower(c));
+    return a == b;
+}
+
+bool IsThisMachine(const std::string& host) {
+    return host.empty() || SameText(host, "localhost") || SameText(host, g_get_host_name());
+}
+
+FileUriList Addresses(const std::vector<std::string>& lines, size_t first) {
+    FileUriList list;
+    for (size_t i = first; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i][0] == '#') continue;
+        std::string why;
+        if (auto p = DecodeFileUri(lines[i], &why)) list.paths.push_back(*p);
+        else list.unusable.push_back({lines[i], why});
+    }
     return list;
 }
 }  // namespace
 
-std::optional<std::string> DecodeFileUri(const std::string& uri) {
-    gchar* host = nullptr;
-    gchar* path = g_filename_from_uri(uri.c_str(), &host, nullptr);
-    const bool local = path && (!host || std::string(host) == "localhost");
-    std::optional<std::string> result;
-    if (local) result = std::string(path);
-    g_free(path);
-    g_free(host);
-    return result;
+std::string FileUriFromPath(const std::string& path) {
+    if (path.empty() || path[0] != '/') return {};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        if (Unreserved(c) || c == '/') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+std::optional<std::string> DecodeFileUri(const std::string& uri, std::string* why) {
+    const auto fail = [&](const char* reason) -> std::optional<std::string> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (uri.size() < 6 || !SameText(uri.substr(0, 5), "file:")) return fail("not a file address");
+    std::string rest = uri.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+        const size_t slash = rest.find('/', 2);
+        if (slash == std::string::npos) return fail("no path");
+        if (!IsThisMachine(rest.substr(2, slash - 2))) return fail("a file on another computer");
+        rest = rest.substr(slash);
+    }
+    if (rest.empty() || rest[0] != '/') return fail("no absolute path");
+    if (rest.find_first_of("?#") != std::string::npos) return fail("an address with a query or fragment");
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        const int hi = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+        const int lo = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
+        if (hi < 0 || lo < 0) return fail("a bad \"%\" escape");
+        const char c = static_cast<char>(hi * 16 + lo);
+        if (c == '\0') return fail("a NUL byte in the path");
+        path += c;
+        i += 2;
+    }
+    return path;
 }
 
 std::string MakeUriList(const std::vector<std::string>& paths) {
     std::string text;
-    for (const auto& p : paths) text += FilePathToUri(p) + "\r\n";
+    for (const auto& p : paths) text += FileUriFromPath(p) + "\r\n";
     return text;
 }
 
-std::vector<std::string> ParseUriList(const std::string& text) { return LocalPaths(Lines(text), 0); }
+FileUriList ParseUriList(const std::string& text) { return Addresses(Lines(text), 0); }
 
 std::string MakeGnomeCopiedFiles(const std::vector<std::string>& paths, bool cut) {
     std::string text = cut ? "cut" : "copy";
-    for (const auto& p : paths) text += "\n" + FilePathToUri(p);
+    for (const auto& p : paths) text += "\n" + FileUriFromPath(p);
     return text;
 }
 
 std::optional<CopiedFiles> ParseGnomeCopiedFiles(const std::string& text) {
     const auto lines = Lines(text);
     if (lines.empty() || (lines[0] != "copy" && lines[0] != "cut")) return std::nullopt;
-    return CopiedFiles{lines[0] == "cut", LocalPaths(lines, 1)};
+    return CopiedFiles{lines[0] == "cut", Addresses(lines, 1)};
 }
 
-std::string PathListFromOffer(const ClipboardOffer& offer) {
-    if (offer.pathList && !offer.pathList->empty()) return *offer.pathList;
+ClipboardFiles FilesFromOffer(const ClipboardOffer& offer) {
+    ClipboardFiles out;
+    const auto take = [&out](FileUriList list) {
+        if (list.paths.empty() && list.unusable.empty()) return false;
+        out.fromAddresses = true;
+        out.paths = std::move(list.paths);
+        out.unusable = std::move(list.unusable);
+        return true;
+    };
     if (offer.copiedFiles)
-        if (auto files = ParseGnomeCopiedFiles(*offer.copiedFiles); files && !files->paths.empty())
-            return Join(files->paths);
-    if (offer.uriList)
-        if (auto paths = ParseUriList(*offer.uriList); !paths.empty()) return Join(paths);
-    if (offer.text) return *offer.text;
-    return {};
+        if (auto files = ParseGnomeCopiedFiles(*offer.copiedFiles); files && take(std::move(files->files))) return out;
+    if (offer.uriList && take(ParseUriList(*offer.uriList))) return out;
+    if (offer.pathList && !offer.pathList->empty()) out.list = *offer.pathList;
+    else if (offer.text) out.list = *offer.text;
+    return out;
+}
+
+std::vector<std::string> PasteSources(const ClipboardFiles& files) {
+    return files.fromAddresses ? files.paths : SplitPathList(files.list);
+}
+
+std::string ConversionList(const ClipboardFiles& files) {
+    return files.fromAddresses ? JoinPathList(files.paths) : files.list;
 }
 
 bool PasteMoves(bool clipboardIsCut, const ClipboardOffer& offer, const std::string& listWeWrote) {

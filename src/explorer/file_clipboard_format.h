@@ -3,6 +3,11 @@
 // without the clipboard itself: text/uri-list, x-special/gnome-copied-files
 // (which tells file managers whether to copy or move) and our own target with
 // the ";"-separated path list.
+//
+// The two address formats carry any byte a file name may hold (";", "%",
+// "#", spaces, newlines, bytes that are not UTF-8): every byte outside the
+// unreserved ASCII characters is percent-encoded, so a path comes back
+// exactly as it went.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,21 +19,36 @@ inline constexpr const char* kPathList = "application/x-quorvane-path-list";
 inline constexpr const char* kDragMarker = "application/x-quorvane-drag";
 }  // namespace fileclip
 
-// The path of a "file:" address with an empty or "localhost" host; none for
-// another scheme or host or a bad escape.
-std::optional<std::string> DecodeFileUri(const std::string& uri);
+// "file://" and the absolute path, percent-encoded except for letters,
+// digits, "-", ".", "_", "~" and "/". Empty for a path that is not absolute.
+std::string FileUriFromPath(const std::string& path);
+
+// An address of a list that names no file here, and why.
+struct UnusableEntry {
+    std::string entry;
+    std::string reason;
+};
+// The path of a "file:" address ("file:///p", "file://localhost/p",
+// "file://<this machine>/p" or "file:/p"); otherwise none, with `why` set
+// when given.
+std::optional<std::string> DecodeFileUri(const std::string& uri, std::string* why = nullptr);
+
+// The local paths of a list of addresses, and the entries that are not.
+struct FileUriList {
+    std::vector<std::string> paths;
+    std::vector<UnusableEntry> unusable;
+};
 
 // One address a line, each ended by CR LF.
 std::string MakeUriList(const std::vector<std::string>& paths);
-// The local paths of a uri-list ("#" lines are comments); other addresses
-// are left out.
-std::vector<std::string> ParseUriList(const std::string& text);
+// A uri-list: "#" lines are comments, empty lines are skipped.
+FileUriList ParseUriList(const std::string& text);
 
 // "copy" or "cut", then one address a line.
 std::string MakeGnomeCopiedFiles(const std::vector<std::string>& paths, bool cut);
 struct CopiedFiles {
     bool cut = false;
-    std::vector<std::string> paths;
+    FileUriList files;
 };
 // None when the first line is neither "copy" nor "cut".
 std::optional<CopiedFiles> ParseGnomeCopiedFiles(const std::string& text);
@@ -40,10 +60,25 @@ struct ClipboardOffer {
     std::optional<std::string> uriList;       // text/uri-list
     std::optional<std::string> text;          // plain text
 };
-// The ";"-separated list a paste reads: file addresses come before text
-// (file managers also offer copied files as text, one path a line); text is
-// taken unchanged when nothing else is there. Empty when nothing fits.
-std::string PathListFromOffer(const ClipboardOffer& offer);
+
+// What a paste takes from the clipboard.
+struct ClipboardFiles {
+    // File addresses were offered: `paths` are exact, whatever they hold.
+    bool fromAddresses = false;
+    std::vector<std::string> paths;
+    std::vector<UnusableEntry> unusable;
+    // Without addresses: our own ";"-list, else the text, unchanged.
+    std::string list;
+};
+// File addresses come before our own list and before text (file managers
+// also offer copied files as text, one path a line); the text is taken
+// unchanged only when nothing else is there.
+ClipboardFiles FilesFromOffer(const ClipboardOffer& offer);
+// The paths a file-mode paste works on: the addresses' paths, else the
+// tokens of the list.
+std::vector<std::string> PasteSources(const ClipboardFiles& files);
+// The ";"-list that the conversion batch gets.
+std::string ConversionList(const ClipboardFiles& files);
 
 // A paste moves only after our own Cut, and only while the clipboard still
 // holds the list that Cut wrote there.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <strings.h>
 
 #include "platform/atomic_file.h"
@@ -44,9 +45,33 @@ RenameOutcome MoveNoReplace(const std::string& from, const std::string& to) {
 }
 
 RenameOutcome RenameShellItem(const std::string& path, const std::string& newName) {
-    if (newName.empty()) return {RenameResult::Failed, EINVAL};
+    if (newName.empty()) return {RenameResult::BadName, EINVAL};
     if (newName == LastPathComponent(path)) return {RenameResult::Unchanged, 0};
-    return MoveNoReplace(path, GetFolderFromPath(path) + "/" + newName);
+    if (!Exists(path)) return {RenameResult::SourceGone, ENOENT};
+    const std::string target = GetFolderFromPath(path) + "/" + newName;
+    const std::string leaf = LastPathComponent(target);
+    if (leaf.empty() || leaf == "." || leaf == "..") return {RenameResult::BadName, EINVAL};
+    struct stat st {};
+    if (stat(GetFolderFromPath(target).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {RenameResult::NoSuchFolder, ENOENT};
+    return MoveNoReplace(path, target);
+}
+
+std::string RenameErrorText(const std::string& oldName, const std::string& newName, const RenameOutcome& outcome) {
+    switch (outcome.result) {
+    case RenameResult::Done:
+    case RenameResult::Unchanged: return {};
+    case RenameResult::TargetExists:
+        return "Cannot rename " + oldName + ": a file named " + newName + " already exists.";
+    case RenameResult::SourceGone:
+        return "Cannot rename " + oldName + ": it is no longer in this folder (moved or deleted meanwhile).";
+    case RenameResult::NoSuchFolder:
+        return "Cannot rename " + oldName + " to " + newName + ": there is no folder \"" +
+               GetFolderFromPath(newName) + "\" here to move it into.";
+    case RenameResult::BadName: return "Cannot rename " + oldName + ": \"" + newName + "\" is not a valid file name.";
+    case RenameResult::Failed: break;
+    }
+    return "Cannot rename " + oldName + " to " + newName + ": " + std::strerror(outcome.error);
 }
 
 std::string NextNewFolderName(const std::string& folder) {

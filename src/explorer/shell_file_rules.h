@@ -7,6 +7,9 @@ enum class RenameResult {
     Done,          // renamed
     Unchanged,     // the new name is the old one
     TargetExists,  // another file has that name: nothing was replaced
+    SourceGone,    // the file is no longer there (moved or deleted meanwhile)
+    NoSuchFolder,  // the new name names a folder that does not exist
+    BadName,       // the new name ends in "/", ".", ".."
     Failed,        // the file system refused; see error (errno)
 };
 struct RenameOutcome {
@@ -22,6 +25,9 @@ RenameOutcome MoveNoReplace(const std::string& from, const std::string& to);
 // moves it into a sub-folder, as typed). A name that differs only in letter
 // case is a real rename on Linux and is carried out.
 RenameOutcome RenameShellItem(const std::string& path, const std::string& newName);
+// What the user is told when a rename of oldName to newName (as typed) ended
+// with `outcome`; empty for Done and Unchanged.
+std::string RenameErrorText(const std::string& oldName, const std::string& newName, const RenameOutcome& outcome);
 
 // "New folder", else "New folder (2)", "New folder (3)", ... : the first name
 // not present in folder.

@@ -112,6 +112,7 @@ bool CXTPShellListBase::FillFromFolder(const IdList& folder) {
 }
 
 bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
+    OnRowsChanging();
     if (!FillFromFolder(folder)) {
         m_rows.clear();
         OnRowsChanged();
@@ -119,8 +120,9 @@ bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
     }
     m_folder = folder;
     m_bHaveFolder = true;
-    if (m_nSortColumn >= 0) SortByColumn(m_nSortColumn, m_bSortAscending);
-    else SortByColumn(0, true);
+    if (m_nSortColumn >= 0) SortRows(m_nSortColumn, m_bSortAscending);
+    else SortRows(0, true);
+    OnRowsChanged();
     if (!m_pWatcher)
         m_pWatcher = std::make_unique<CXTPDirWatcher>([this](int code, const std::string&) { PostWatcherReport(code); });
     // A virtual folder is not watched at all, so that the previous folder's
@@ -144,6 +146,12 @@ int CXTPShellListBase::CompareRows(const ShellRow& a, const ShellRow& b, int col
 }
 
 void CXTPShellListBase::SortByColumn(int column, bool ascending) {
+    OnRowsChanging();
+    SortRows(column, ascending);
+    OnRowsChanged();
+}
+
+void CXTPShellListBase::SortRows(int column, bool ascending) {
     m_nSortColumn = column;
     m_bSortAscending = ascending;
     if (column == 2)
@@ -151,7 +159,6 @@ void CXTPShellListBase::SortByColumn(int column, bool ascending) {
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const ShellRow& a, const ShellRow& b) {
         return ascending ? CompareRows(a, b, column) < 0 : CompareRows(b, a, column) < 0;
     });
-    OnRowsChanged();
 }
 
 std::optional<std::string> CXTPShellListBase::GetFolderPath() const {

@@ -106,12 +106,16 @@ protected:
     // Runs on the watcher's thread: hand the code to the user-interface
     // thread. Default: nothing.
     virtual void PostWatcherReport(int /*code*/) {}
+    // The rows are about to be replaced (population, sort): the rows and the
+    // shown folder are still the old ones.
+    virtual void OnRowsChanging() {}
     // The rows were replaced (population, sort).
     virtual void OnRowsChanged() {}
     void StopWatcher();
 
 private:
     bool FillFromFolder(const IdList& folder);
+    void SortRows(int column, bool ascending);
 
     int m_nFirstColumnWidth = kFirstColumnWidth;
     unsigned m_uFlags = shcontf::FOLDERS | shcontf::NONFOLDERS;

@@ -12,8 +12,11 @@ bool CShellListModel::IsFilteredOut(const std::string& parsingName, uint32_t att
 
 int CShellListModel::CountFolderItems(const ShellRow& row) const {
     if (!row.IsFolder()) return 0;
+    return CountFolderItems(Join(GetShownFolder(), row.item));
+}
+
+int CShellListModel::CountFolderItems(const IdList& folder) const {
     const ShellNamespace& ns = ShellNamespace::Get();
-    const IdList folder = Join(GetShownFolder(), row.item);
     bool ok = false;
     const auto children = ns.Enumerate(folder, GetEnumFlags(), &ok);
     if (!ok) return 0;

@@ -10,4 +10,6 @@ public:
     // The number of children of a folder row that this list would show; 0
     // for a file or a folder that cannot be read.
     int CountFolderItems(const ShellRow& row) const;
+    // The same for any folder (its absolute item list).
+    int CountFolderItems(const IdList& folder) const;
 };

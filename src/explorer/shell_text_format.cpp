@@ -3,7 +3,13 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -24,6 +30,15 @@ std::string Strftime(const char* fmt, const std::tm& t) {
     char buf[128];
     const size_t n = std::strftime(buf, sizeof buf, fmt, &t);
     return std::string(buf, n);
+}
+
+// Appends the quoted text that starts at the quote p[i] ('' is a quote,
+// an unclosed quote runs to the end); returns the index after it.
+size_t TakeQuoted(const std::string& p, size_t i, std::string& out) {
+    const size_t end = p.find('\'', i + 1);
+    if (end == i + 1) out += '\'';
+    else out += p.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    return end == std::string::npos ? p.size() : end + 1;
 }
 
 void EraseAll(std::string& s, const std::string& what) {
@@ -53,6 +68,10 @@ std::string FormatLongDate(const std::tm& t, const LocaleData& locale) {
     std::string out;
     for (size_t i = 0; i < p.size();) {
         const char c = p[i];
+        if (c == '\'') {
+            i = TakeQuoted(p, i, out);
+            continue;
+        }
         const size_t n = RunLength(p, i);
         i += (c == 'M' || c == 'd' || c == 'y') ? n : 1;
         if (c == 'M') {
@@ -110,33 +129,108 @@ std::string FormatModified(std::time_t when, const LocaleData& locale) {
     return FormatLongDate(local, locale) + " " + FormatTime(local, locale);
 }
 
+std::string LongDateFromCldr(const std::string& pattern) {
+    std::string out, literal;
+    auto flushLiteral = [&] {
+        if (literal.empty()) return;
+        // Text that holds a field letter or a quote is quoted; other text as is.
+        if (literal.find_first_of("Mdy'") == std::string::npos) {
+            out += literal;
+        } else {
+            out += '\'';
+            for (char ch : literal) out += ch == '\'' ? std::string("''") : std::string(1, ch);
+            out += '\'';
+        }
+        literal.clear();
+    };
+    for (size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (c == '\'') {
+            i = TakeQuoted(pattern, i, literal);
+            continue;
+        }
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+            literal += c;
+            ++i;
+            continue;
+        }
+        const size_t n = RunLength(pattern, i);
+        i += n;
+        std::string field;
+        if (c == 'E' || c == 'c') field = n >= 4 ? "dddd" : "ddd";
+        else if (c == 'M' || c == 'L') field = n >= 4 ? "MMMM" : std::string(n, 'M');
+        else if (c == 'd') field = n >= 2 ? "dd" : "d";
+        else if (c == 'y' || c == 'Y' || c == 'u') field = n == 2 ? "yy" : "yyyy";
+        if (field.empty()) {
+            // A field left out takes the blank or comma that led to it.
+            while (!literal.empty() && (literal.back() == ' ' || literal.back() == ',')) literal.pop_back();
+            continue;
+        }
+        flushLiteral();
+        out += field;
+    }
+    flushLiteral();
+    return out;
+}
+
+namespace {
+
+// The locale's full date pattern as CLDR writes it; empty when unknown.
+std::string FullDatePattern(const std::string& posixName) {
+    std::string id = posixName.substr(0, posixName.find_first_of(".@"));
+    if (id.empty() || id == "C" || id == "POSIX") id = "en_US_POSIX";
+    const icu::Locale locale(id.c_str());
+    if (locale.isBogus()) return {};
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+    if (!simple) return {};
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    std::string utf8;
+    pattern.toUTF8String(utf8);
+    return utf8;
+}
+
+}  // namespace
+
+LocaleData LocaleData::ForLocale(const std::string& name) {
+    LocaleData d;
+    locale_t loc = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
+    if (!loc) return d;
+    for (int i = 0; i < 12; ++i) {
+        d.monthNames[i] = nl_langinfo_l(MON_1 + i, loc);
+        d.abbrevMonthNames[i] = nl_langinfo_l(ABMON_1 + i, loc);
+    }
+    for (int i = 0; i < 7; ++i) {
+        d.dayNames[i] = nl_langinfo_l(DAY_1 + i, loc);
+        d.abbrevDayNames[i] = nl_langinfo_l(ABDAY_1 + i, loc);
+    }
+    d.am = nl_langinfo_l(AM_STR, loc);
+    d.pm = nl_langinfo_l(PM_STR, loc);
+    d.thousandsSeparator = nl_langinfo_l(THOUSEP, loc);
+    if (d.thousandsSeparator.empty()) d.thousandsSeparator = ",";
+    // The long date as the locale writes it; the C library has no such
+    // format, only the short one, whose field order is the fallback.
+    std::string timeName = name;  // "": the environment's, as newlocale takes it
+    for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+        if (!timeName.empty()) break;
+        if (const char* value = std::getenv(var); value && *value) timeName = value;
+    }
+    const std::string longDate = LongDateFromCldr(FullDatePattern(timeName));
+    const std::string dateFmt = nl_langinfo_l(D_FMT, loc);
+    d.longDate = !longDate.empty()                ? longDate
+                 : dateFmt.rfind("%m", 0) == 0    ? "dddd, MMMM d, yyyy"
+                                                  : "dddd, d MMMM yyyy";
+    const std::string timeFmt = nl_langinfo_l(T_FMT, loc);
+    d.timeFormat = (timeFmt.find("%I") != std::string::npos || timeFmt.find("%r") != std::string::npos) &&
+                           !d.am.empty()
+                       ? "h:mm:ss tt"
+                       : "HH:mm:ss";
+    freelocale(loc);
+    return d;
+}
+
 const LocaleData& LocaleData::User() {
-    static const LocaleData data = [] {
-        LocaleData d;
-        locale_t loc = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-        if (!loc) return d;
-        for (int i = 0; i < 12; ++i) {
-            d.monthNames[i] = nl_langinfo_l(MON_1 + i, loc);
-            d.abbrevMonthNames[i] = nl_langinfo_l(ABMON_1 + i, loc);
-        }
-        for (int i = 0; i < 7; ++i) {
-            d.dayNames[i] = nl_langinfo_l(DAY_1 + i, loc);
-            d.abbrevDayNames[i] = nl_langinfo_l(ABDAY_1 + i, loc);
-        }
-        d.am = nl_langinfo_l(AM_STR, loc);
-        d.pm = nl_langinfo_l(PM_STR, loc);
-        d.thousandsSeparator = nl_langinfo_l(THOUSEP, loc);
-        if (d.thousandsSeparator.empty()) d.thousandsSeparator = ",";
-        // The C library keeps strftime formats; take the field order from them.
-        const std::string dateFmt = nl_langinfo_l(D_FMT, loc);
-        const std::string timeFmt = nl_langinfo_l(T_FMT, loc);
-        d.longDate = dateFmt.rfind("%m", 0) == 0 ? "dddd, MMMM d, yyyy" : "dddd, d MMMM yyyy";
-        d.timeFormat = (timeFmt.find("%I") != std::string::npos || timeFmt.find("%r") != std::string::npos) &&
-                               !d.am.empty()
-                           ? "h:mm:ss tt"
-                           : "HH:mm:ss";
-        freelocale(loc);
-        return d;
-    }();
+    static const LocaleData data = ForLocale("");
     return data;
 }

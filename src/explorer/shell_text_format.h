@@ -20,16 +20,27 @@ struct LocaleData {
     std::string pm = "PM";
     std::string thousandsSeparator = ",";
 
-    // The user's locale as the C library knows it (LC_TIME, LC_NUMERIC).
+    // The user's locale as the environment sets it, read once.
     static const LocaleData& User();
+    // The data of a named locale ("de_DE.UTF-8"; "" for the environment's,
+    // LC_ALL, else LC_TIME, else LANG): names and separators from
+    // the C library, the long date picture from the locale's full date
+    // format (CLDR). The defaults above where the locale gives nothing.
+    static LocaleData ForLocale(const std::string& name);
 };
+
+// A long date picture (fields M, d, y; text in single quotes as it stands)
+// made from a CLDR date pattern ("EEEE, d. MMMM y"); fields it has no
+// counterpart for (era, quarter, week) are left out. Empty for an empty pattern.
+std::string LongDateFromCldr(const std::string& pattern);
 
 // A whole number with the locale's thousands separator, in groups of three.
 std::string FormatNumber(int64_t value, const LocaleData& locale);
 // "%s KB" of (bytes + 1024) / 1024.
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale);
-// The long date of a local time by the locale's pattern; strftime "%x" when
-// the pattern gives nothing.
+// The long date of a local time by the locale's pattern; text inside single
+// quotes is copied without them ('' gives one quote). strftime "%x" when the
+// pattern gives nothing.
 std::string FormatLongDate(const std::tm& local, const LocaleData& locale);
 // The time by the locale's time format without its seconds; strftime "%X"
 // when the pattern gives nothing.

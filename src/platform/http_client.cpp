@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -219,6 +221,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         } else {
             t->response.body.append(data, len);
         }
+        if (t->request.onBodyData) t->request.onBodyData(data, len);
         t->received += len;
         if (t->request.onProgress) {
             curl_off_t total = -1;
@@ -449,6 +452,11 @@ bool TestConnection(const std::string& url, long timeoutMs) {
         if (curl_url_get(u.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK) return false;
         const std::string portText = port;
         curl_free(port);
+        char* scheme = nullptr;
+        curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0);
+        std::string originalScheme = scheme ? scheme : "";
+        curl_free(scheme);
+        for (char& c : originalScheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         curl_url_set(u.get(), CURLUPART_PORT, portText.c_str(), 0);
         curl_url_set(u.get(), CURLUPART_SCHEME, "http", 0);
         curl_url_set(u.get(), CURLUPART_USER, nullptr, 0);
@@ -460,7 +468,20 @@ bool TestConnection(const std::string& url, long timeoutMs) {
         curl_easy_setopt(e, CURLOPT_CURLU, u.get());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
         curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+        // The proxy a fetch would use. libcurl picks http_proxy by itself for
+        // the plain-http address above; the https one is named here, from the
+        // environment as libcurl reads it. no_proxy applies to both.
+        if (originalScheme == "https") {
+            const char* proxy = "";  // none: http_proxy is not for https
+            for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+                const char* value = std::getenv(name);
+                if (value && *value) {
+                    proxy = value;
+                    break;
+                }
+            }
+            curl_easy_setopt(e, CURLOPT_PROXY, proxy);
+        }
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, timeoutMs));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, timeoutMs));

@@ -55,6 +55,9 @@ struct HttpRequest {
     // Called on the calling thread as body bytes arrive; total is 0 when the
     // length is not announced.
     std::function<void(std::uint64_t received, std::uint64_t total)> onProgress{};
+    // Called on the calling thread with each piece of the body, in order, as
+    // it is stored (for a checksum taken while the body arrives).
+    std::function<void(const char* data, std::size_t size)> onBodyData{};
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -88,7 +91,9 @@ std::string FindHttpHeader(const HttpHeaders& headers, const std::string& name);
 
 HttpResponse HttpFetch(const HttpRequest& request);
 
-// The connection test: a plain TCP connect (no proxy, no TLS, nothing sent) to
-// the address's host and port (default 80 for http, 443 for https), within
-// timeoutMs. False for an address that is not http or https.
+// The connection test: a plain TCP connect (no TLS, nothing sent) to where a
+// fetch of the address would connect: the proxy that the environment names for
+// it (http_proxy, https_proxy, all_proxy, no_proxy, as HttpFetch uses them),
+// else the address's host and port (default 80 for http, 443 for https),
+// within timeoutMs. False for an address that is not http or https.
 bool TestConnection(const std::string& url, long timeoutMs);

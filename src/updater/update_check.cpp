@@ -21,6 +21,7 @@ UpdateCheckResult Problem(std::string why) {
 std::string FetchFailureText(const HttpResponse& r) {
     if (r.failure == HttpFailure::TooLarge) return "The update information is too large.";
     if (r.failure == HttpFailure::Timeout) return "The server did not answer in time.";
+    if (r.failure == HttpFailure::Stalled) return "The server stopped sending.";
     if (!r.ok) return "Connection problem";
     return "The server answered with status " + std::to_string(r.status) + ".";
 }

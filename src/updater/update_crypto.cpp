@@ -71,6 +71,26 @@ std::string Sha256OfFile(const std::string& path) {
     return Hex(digest, len);
 }
 
+struct Sha256Stream::Impl {
+    MdCtx ctx{EVP_MD_CTX_new()};
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+};
+
+Sha256Stream::Sha256Stream() : m_impl(new Impl) {}
+Sha256Stream::~Sha256Stream() { delete m_impl; }
+
+void Sha256Stream::Update(const char* data, std::size_t size) {
+    if (m_impl->ok && size > 0) m_impl->ok = EVP_DigestUpdate(m_impl->ctx.get(), data, size) == 1;
+}
+
+std::string Sha256Stream::HexDigest() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    if (!m_impl->ok || EVP_DigestFinal_ex(m_impl->ctx.get(), digest, &len) != 1) return {};
+    m_impl->ok = false;
+    return Hex(digest, len);
+}
+
 std::string Sha256OfBytes(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned len = 0;

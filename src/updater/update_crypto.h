@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // SHA-256 and the Ed25519 feed signatures (OpenSSL libcrypto).
@@ -7,6 +8,22 @@
 // The file is opened without following a final symbolic link.
 std::string Sha256OfFile(const std::string& path);
 std::string Sha256OfBytes(const std::string& bytes);
+
+// A SHA-256 taken piece by piece, as the bytes arrive.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(const Sha256Stream&) = delete;
+    Sha256Stream& operator=(const Sha256Stream&) = delete;
+    void Update(const char* data, std::size_t size);
+    // Lower-case hex of everything given; empty after any failure.
+    std::string HexDigest();
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
 
 // True when `signature` (64 raw bytes) is a valid Ed25519 signature of `data`
 // under the public key in the PEM file `publicKeyPath`. Any failure is false.

@@ -36,11 +36,15 @@ std::string DownloadProgressText(const UpdateDownloadProgress& p) {
     return text;
 }
 
+std::string DownloadStoppedText(const std::string& name, const std::string& reason) {
+    return "The download of " + name + " stopped: " + reason + ".";
+}
+
 std::string DownloadFailedText(const std::string& updateName, const std::string& url,
-                               const std::string& downloadPageUrl) {
+                               const std::string& downloadPageUrl, const std::string& reason) {
     return "Update name: " + updateName + "\n\nCannot open file from remote location: \n" + url +
            "\n\nIf this problem persists, please download the latest version of Halvergent from " +
-           downloadPageUrl;
+           downloadPageUrl + (reason.empty() ? std::string() : "\n\n" + reason);
 }
 
 UpdateDownloadOutcome DownloadUpdateFiles(
@@ -79,7 +83,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
         const std::string staging = folder + "." + name + ".download";
         if (!isUpdater) {
             if (!lists.AddFile(name)) return Outcome(UpdateDownloadResult::Failed, index, lists.Error());
-            manifest.emplace_back(name, file.sha256);
+            manifest.push_back({name, file.sha256, file.executable});
         }
 
         progress.fileNumber = index + 1;
@@ -96,10 +100,16 @@ UpdateDownloadOutcome DownloadUpdateFiles(
         request.followRedirects = false;
         request.connectTimeoutMs = plan.connectTimeoutMs;
         request.totalTimeoutMs = plan.fileTimeoutMs;
+        request.lowSpeedBytes = plan.lowSpeedBytes;
+        request.lowSpeedSeconds = plan.lowSpeedSeconds;
         request.maxBodyBytes = file.size > 0 ? static_cast<std::uint64_t>(file.size)
                                              : kUnannouncedFileMaxBytes;
         request.saveToFile = staging;
         request.cancel = cancel;
+        // The checksum is taken from the bytes as they are written, so the
+        // file is not read a second time.
+        Sha256Stream sum;
+        request.onBodyData = [&sum](const char* data, std::size_t size) { sum.Update(data, size); };
         request.onProgress = [&](std::uint64_t received, std::uint64_t) {
             progress.fileBytes = static_cast<std::int64_t>(received);
             progress.bytesDone = doneBefore + progress.fileBytes;
@@ -117,7 +127,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
                            response.ok ? "status " + std::to_string(response.status)
                                        : response.error);
         }
-        if (Sha256OfFile(staging) != file.sha256) {
+        if (sum.HexDigest() != file.sha256) {
             ::unlink(staging.c_str());
             return Outcome(UpdateDownloadResult::Rejected, index,
                            "The file " + name + " does not match its checksum.");
@@ -138,7 +148,7 @@ UpdateDownloadOutcome DownloadUpdateFiles(
     const std::string versionPath = plan.tempFolder + kUpdateVersionFile;
     if (!WriteNewFile(versionPath, plan.version))
         return Outcome(UpdateDownloadResult::Failed, -1, "Cannot write " + versionPath);
-    manifest.emplace_back(kUpdateVersionFile, Sha256OfBytes(plan.version));
+    manifest.push_back({kUpdateVersionFile, Sha256OfBytes(plan.version), false});
     if (!WriteUpdateManifest(plan.tempFolder + kUpdateManifestFile, manifest))
         return Outcome(UpdateDownloadResult::Failed, -1, "Cannot write the update manifest");
     return Outcome(UpdateDownloadResult::Complete);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http_client.h"
 #include "updater/update_feed.h"
 
 // The download of an update's files, in feed order, each checked against its
@@ -22,6 +23,10 @@ struct UpdateDownloadPlan {
     std::string programFileName;  // tells which file is the updater
     long connectTimeoutMs = 15000;
     long fileTimeoutMs = 60L * 60 * 1000;
+    // A file that arrives slower than this over the window fails with "the
+    // server stopped sending".
+    long lowSpeedBytes = kHttpLowSpeedBytes;
+    long lowSpeedSeconds = kHttpLowSpeedSeconds;
 };
 
 struct UpdateDownloadProgress {
@@ -58,6 +63,9 @@ UpdateDownloadOutcome DownloadUpdateFiles(
 // "Downloading file <name> <kb> kb / <kb> kb\nFile: <n> of <count>".
 std::string DownloadProgressText(const UpdateDownloadProgress& p);
 
-// The message shown when a file fails.
+// "The download of <name> stopped: <reason>." for the download dialog.
+std::string DownloadStoppedText(const std::string& name, const std::string& reason);
+
+// The message shown when a file fails; a reason, when known, ends it.
 std::string DownloadFailedText(const std::string& updateName, const std::string& url,
-                               const std::string& downloadPageUrl);
+                               const std::string& downloadPageUrl, const std::string& reason = {});

@@ -79,6 +79,7 @@ std::vector<UpdateFile> CollectUpdateFiles(const std::string& release) {
         std::transform(hash.begin(), hash.end(), hash.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         file.sha256 = IsHex64(hash) ? hash : std::string();
+        file.executable = Child(release, "exec" + n) == "1";
         files.push_back(std::move(file));
     }
     return files;

@@ -5,7 +5,7 @@
 
 // The update feed: <updates> holding <release> elements, each with date,
 // version, name, desc, extradesc, critical, url0..url199, size0..size199 and
-// sha256_0..sha256_199.
+// sha256_0..sha256_199 and exec0..exec199.
 
 inline constexpr std::size_t kFeedParseBytes = 20000;  // only this much of a feed is read
 inline constexpr int kMaxUpdateFiles = 200;
@@ -31,6 +31,7 @@ struct UpdateFile {
     std::string url;
     std::int64_t size = 0;   // announced size in bytes; 0 when unknown
     std::string sha256;      // lower-case hex; empty when the feed names none
+    bool executable = false; // "exec%d" is "1": installed with execute permission
 };
 
 // The feed's first kFeedParseBytes bytes, as the reader sees them.

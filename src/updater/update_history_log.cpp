@@ -1,15 +1,16 @@
 #include "updater/update_history_log.h"
-#include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 
 #include "platform/paths.h"
-#include "updater/update_lists.h"
 
 namespace {
 
@@ -29,18 +30,63 @@ CUpdateHistoryLog::CUpdateHistoryLog(std::string path) : m_path(std::move(path))
 
 bool CUpdateHistoryLog::AppendEntry(std::string name, std::string description,
                                     std::string installedOn, std::string status) {
-    std::string content;
-    ReadWholeFile(m_path, content, 64u << 20);  // a missing file starts empty
-    if (!content.empty() && content.back() != '\n') content += '\n';
-    content += CleanField(name) + "|" + CleanField(description) + "|" + CleanField(installedOn) +
-               "|" + CleanField(status) + "\n";
-    return ReplaceFileAtomically(m_path, content);
+    m_error.clear();
+    const std::size_t slash = m_path.rfind('/');
+    if (slash != std::string::npos && !EnsureFolder(m_path.substr(0, slash + 1))) {
+        m_error = "Cannot create the folder of " + m_path + ": " + std::strerror(errno);
+        return false;
+    }
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = "Cannot open " + m_path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string line = CleanField(name) + "|" + CleanField(description) + "|" + CleanField(installedOn) +
+                       "|" + CleanField(status) + "\n";
+    // A last line without its end (a write cut short) gets one first.
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const int rd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (rd >= 0) {
+            if (::pread(rd, &last, 1, st.st_size - 1) != 1) last = '\n';
+            ::close(rd);
+        }
+    }
+    if (last != '\n') line.insert(line.begin(), '\n');
+    const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                    ::fsync(fd) == 0;
+    if (!ok) m_error = "Cannot write " + m_path + ": " + std::strerror(errno);
+    ::close(fd);
+    return ok;
 }
 
 void CUpdateHistoryLog::Load() {
     m_aEntries.clear();
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
     std::string content;
-    if (!ReadWholeFile(m_path, content, 64u << 20)) return;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t from = st.st_size > static_cast<off_t>(kMaxReadBytes)
+                               ? st.st_size - static_cast<off_t>(kMaxReadBytes) : 0;
+        content.resize(static_cast<std::size_t>(st.st_size - from));
+        std::size_t got = 0;
+        while (got < content.size()) {
+            const ssize_t n = ::pread(fd, content.data() + got, content.size() - got,
+                                      from + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        content.resize(got);
+        // Reading from the middle: the first, partial line is not an entry.
+        if (from > 0) {
+            const std::size_t nl = content.find('\n');
+            content.erase(0, nl == std::string::npos ? content.size() : nl + 1);
+        }
+    }
+    ::close(fd);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {

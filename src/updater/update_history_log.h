@@ -21,14 +21,19 @@ public:
     CUpdateHistoryLog();                                  // the user's history file
     explicit CUpdateHistoryLog(std::string path);
 
-    // Appends one line. A "|" inside a field is written as "/", a line end as a
-    // space. The file is rewritten under a temporary name and renamed into
-    // place. False when it cannot be written.
+    // Appends one line at the end of the file, in place: what is there is
+    // never read back or rewritten. A "|" inside a field is written as "/", a
+    // line end as a space. The folder is created when missing. False, with the
+    // reason in Error(), when the line could not be written whole. A file the
+    // user replaced by a symbolic link is written through it.
     bool AppendEntry(std::string name, std::string description, std::string installedOn,
                      std::string status);
-    // Reads the newest kMaxEntries lines (whole, whatever their length), oldest
-    // of them first. A missing file gives no entries.
+    // Reads the newest kMaxEntries lines, oldest of them first, from at most
+    // the last kMaxReadBytes of the file (a longer first line is cut). A
+    // missing or unreadable file gives no entries.
     void Load();
+    static constexpr std::size_t kMaxReadBytes = 4u << 20;
+    const std::string& Error() const { return m_error; }
 
     int GetCount() const { return static_cast<int>(m_aEntries.size()); }
     const UPDATEHISTORYENTRY* GetEntry(int index) const;
@@ -36,6 +41,7 @@ public:
 
 private:
     std::string m_path;
+    std::string m_error;
     std::vector<UPDATEHISTORYENTRY> m_aEntries;
 };
 

@@ -170,12 +170,12 @@ std::string VerifyDownloadedUpdate(const std::string& programFolder, const std::
         return "The update manifest cannot be read.";
     if (manifest.size() != names.size()) return "The update manifest does not match the lists.";
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (manifest[i].first != names[i]) return "The update manifest does not match the lists.";
+        if (manifest[i].name != names[i]) return "The update manifest does not match the lists.";
         const std::string path = tempFolder + names[i];
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return "The update file " + names[i] + " is missing.";
-        if (Sha256OfFile(path) != manifest[i].second)
+        if (Sha256OfFile(path) != manifest[i].sha256)
             return "The update file " + names[i] + " does not match its checksum.";
     }
 
@@ -210,15 +210,16 @@ UpdateInstallResult InstallUpdate(const UpdateInstallSettings& s) {
         return result;
     }
     if (!WaitForProgramToEnd(s.programFolder + s.programFileName, s.waitLimit)) {
-        result.error = s.programFileName + " is still running; the update was not installed.";
+        result.error = "Another copy of " + s.programFileName +
+                       " is still running. Close every copy of it, then choose Check for Updates again.";
         return result;
     }
     if (std::string problem = VerifyDownloadedUpdate(s.programFolder, s.tempFolder); !problem.empty()) {
         result.error = problem;
         return result;
     }
-    std::vector<std::string> names;
-    ReadUpdateList(s.tempFolder + kUpdateListCopyFile, names);
+    ManifestEntries files;  // checked above: the lists' names, in their order
+    ReadUpdateManifest(s.tempFolder + kUpdateManifestFile, files);
 
     const std::string journal = s.tempFolder + kUpdateJournalFile;
     std::vector<JournalEntry> done;
@@ -228,19 +229,23 @@ UpdateInstallResult InstallUpdate(const UpdateInstallSettings& s) {
         result.error = why + " Nothing was installed.";
         return result;
     };
-    for (const std::string& name : names) {
+    for (const ManifestEntry& file : files) {
+        const std::string& name = file.name;
         const std::string target = s.programFolder + name;
         const std::string backup = target + kBackupSuffix;
         const std::string fresh = s.programFolder + "." + name + kNewSuffix;
         struct stat old {};
         const bool hadOld = ::lstat(target.c_str(), &old) == 0;
         if (hadOld && !S_ISREG(old.st_mode)) return fail("The program's " + name + " is not a plain file.");
-        const mode_t mode = hadOld ? (old.st_mode & 0777) : 0644;
-        if (!CopyToNewFile(s.tempFolder + name, fresh, mode))
-            return fail("Cannot write " + fresh + ": " + std::strerror(errno) + ".");
+        mode_t mode = hadOld ? (old.st_mode & 0777) : 0644;
+        if (file.executable) mode |= (mode & 0444) >> 2;  // execute wherever it may be read
+        // The journal names the file before anything of it exists, so that a
+        // rollback after a kill also removes a half-made copy.
         if (!AppendJournal(journal, std::string(hadOld ? "B " : "N ") + name))
             return fail("Cannot write the update journal.");
         done.push_back({hadOld, name});
+        if (!CopyToNewFile(s.tempFolder + name, fresh, mode))
+            return fail("Cannot write " + fresh + ": " + std::strerror(errno) + ".");
         if (hadOld) {
             ::unlink(backup.c_str());
             if (::link(target.c_str(), backup.c_str()) != 0)
@@ -254,7 +259,7 @@ UpdateInstallResult InstallUpdate(const UpdateInstallSettings& s) {
     RemoveBackups(s.programFolder, done);
     ::unlink(journal.c_str());
 
-    for (const std::string& name : names) ::unlink((s.tempFolder + name).c_str());
+    for (const ManifestEntry& file : files) ::unlink((s.tempFolder + file.name).c_str());
     for (const char* f : {kUpdateListFile, kUpdateListCopyFile, kUpdateManifestFile})
         ::unlink((s.tempFolder + f).c_str());
     result.installed = true;

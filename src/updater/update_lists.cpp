@@ -195,7 +195,8 @@ bool WriteNewFile(const std::string& path, const std::string& content) {
 
 bool WriteUpdateManifest(const std::string& path, const ManifestEntries& entries) {
     std::string text;
-    for (const auto& [name, hash] : entries) text += hash + "  " + name + "\n";
+    for (const ManifestEntry& e : entries)
+        text += e.sha256 + (e.executable ? " x " : " - ") + e.name + "\n";
     return WriteNewFile(path, text);
 }
 
@@ -209,8 +210,9 @@ bool ReadUpdateManifest(const std::string& path, ManifestEntries& entries) {
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (line.size() < 67 || line.compare(64, 2, "  ") != 0) return false;
-        entries.emplace_back(line.substr(66), line.substr(0, 64));
+        if (line.size() < 68 || line[64] != ' ' || line[66] != ' ' || (line[65] != 'x' && line[65] != '-'))
+            return false;
+        entries.push_back({line.substr(67), line.substr(0, 64), line[65] == 'x'});
     }
     return true;
 }

@@ -5,8 +5,8 @@
 
 // The two list files the updater reads ("HV_config.txt": full paths,
 // "HV_config_copy.txt": bare names; UTF-16LE without a byte-order mark, each
-// line ended by one 0x000A code unit) and the manifest of SHA-256 sums beside
-// them ("<hex>  <name>\n" per file, as sha256sum writes it).
+// line ended by one 0x000A code unit) and the manifest beside them: per file
+// "<sha256 hex> <x or -> <name>\n", "x" for a file installed executable.
 
 // UTF-8 to UTF-16LE bytes; a byte that is not valid UTF-8 becomes U+FFFD.
 std::string Utf8ToUtf16Le(const std::string& utf8);
@@ -43,7 +43,12 @@ private:
 // cannot be read.
 bool ReadUpdateList(const std::string& path, std::vector<std::string>& lines);
 
-using ManifestEntries = std::vector<std::pair<std::string, std::string>>;  // name, hex sum
+struct ManifestEntry {
+    std::string name;
+    std::string sha256;  // lower-case hex
+    bool executable = false;
+};
+using ManifestEntries = std::vector<ManifestEntry>;
 
 // Writes the manifest exclusively (an existing file or link removed first).
 bool WriteUpdateManifest(const std::string& path, const ManifestEntries& entries);

@@ -44,7 +44,8 @@ std::string UpdateNameProblem(const std::string& name) {
     }
     static const char* kReserved[] = {kUpdateListFile,  kUpdateListCopyFile, kUpdateManifestFile,
                                       kUpdateVersionFile, kUpdateFeedFile,   kAlertFeedFile,
-                                      kAlertPictureFile,  kUpdateJournalFile};
+                                      kAlertPictureFile,  kUpdateJournalFile, kUpdateHandOffFile,
+                                      kUpdateOutcomeFile};
     const std::string lower = Lower(name);
     for (const char* reserved : kReserved)
         if (lower == Lower(reserved)) return "a reserved file name: " + name;

@@ -12,6 +12,8 @@ inline constexpr const char* kUpdateFeedFile = "info.xml";
 inline constexpr const char* kAlertFeedFile = "alert_info.xml";
 inline constexpr const char* kAlertPictureFile = "alert.png";
 inline constexpr const char* kUpdateJournalFile = "HV_journal.txt";
+inline constexpr const char* kUpdateHandOffFile = "HV_handoff.txt";  // program -> updater
+inline constexpr const char* kUpdateOutcomeFile = "HV_outcome.txt";  // updater -> program
 // The public key the feed signatures are checked with, in the program folder.
 inline constexpr const char* kFeedPublicKeyFile = "update_feed_key.pem";
 inline constexpr std::size_t kMaxUpdateNameBytes = 255;
@@ -26,7 +28,7 @@ std::string BareNameFromUrl(const std::string& url);
 // Empty when `name` may be stored as an update file; else the reason. A safe
 // name is a bare file name: not empty, at most kMaxUpdateNameBytes, without
 // "/", "\", control characters or a leading ".", and not one of the list,
-// manifest, journal, feed or version file names.
+// manifest, journal, hand-off, outcome, feed or version file names.
 std::string UpdateNameProblem(const std::string& name);
 
 // Empty when every name is safe and none repeats (compared without regard to

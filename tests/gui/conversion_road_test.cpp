@@ -5,11 +5,15 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
+#include <wx/notebook.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
 #include <filesystem>
+#include <optional>
+#include <thread>
 #include <fstream>
 
 #include "app/settings.h"
@@ -296,3 +300,138 @@ TEST_F(ConversionRoad, SetFilterShowsOnlyMatchingFilesInBothListsUntilTheModeIsT
 }
 
 }  // namespace
+
+// --- What the conversion windows show ----------------------------------------
+
+TEST_F(ConversionRoad, BatchResultsShowWholeWithTheFailureTextInsideTheList) {
+    TempDir dir;
+    const std::vector<std::string> clips = {dir.file("in/clip one.avi"), dir.file("in/b c.avi")};
+    fs::create_directories(dir.file("in"));
+    for (const auto& c : clips) MakeClip(c);
+    const std::string out = dir.file("out");
+    dir.write("out/b c.mp4", "there already");  // the second file fails: "File already exists"
+    ASSERT_TRUE(g_bConvertAndCopy);
+
+    // The text is inside the window: its bold headline is as wide as it needs.
+    auto headlineFits = [](wxDialog* d) {
+        auto* headline = dynamic_cast<wxStaticText*>(d->FindWindow(1006));
+        if (!headline) return ::testing::AssertionFailure() << "no headline";
+        const int need = headline->GetTextExtent(headline->GetLabel()).x;
+        if (headline->GetSize().x < need || headline->GetRect().GetRight() >= d->GetClientSize().x)
+            return ::testing::AssertionFailure() << headline->GetLabel() << ": " << headline->GetSize().x << " of " << need;
+        return ::testing::AssertionSuccess();
+    };
+    // Every column inside the list, and `text` inside the last one.
+    auto rowFits = [](wxDataViewListCtrl* list, const wxString& text) {
+        int right = 0;
+        for (unsigned c = 0; c < list->GetColumnCount(); ++c) right += list->GetColumn(c)->GetWidth();
+        const int last = list->GetColumn(list->GetColumnCount() - 1)->GetWidth();
+        if (right > list->GetClientSize().x || list->GetTextExtent(text).x + 8 > last)
+            return ::testing::AssertionFailure() << "columns end at " << right << " in " << list->GetClientSize().x
+                                                 << ", last " << last << " for \"" << text << "\"";
+        return ::testing::AssertionSuccess();
+    };
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    bool checkedRunning = false, checkedDone = false;
+    std::optional<std::chrono::steady_clock::time_point> expandedAt;
+    std::vector<std::string> captions;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (!checkedRunning && d->IsShownOnScreen() && d->GetClientSize().x > 300) {  // laid out
+            checkedRunning = true;
+            EXPECT_TRUE(headlineFits(d));
+        }
+        if (!batch->IsBatchDone()) return;
+        // "More Information", as the user clicks it, then the Errors page;
+        // the checks once the toolkit has laid them out.
+        if (!expandedAt) {
+            batch->ShowDetails(true);
+            if (auto* tabs = dynamic_cast<wxNotebook*>(d->FindWindow(1007))) tabs->SetSelection(1);
+            expandedAt = std::chrono::steady_clock::now();
+        }
+        if (std::chrono::steady_clock::now() < *expandedAt + 300ms) {
+            std::this_thread::sleep_for(5ms);
+            wxWakeUpIdle();
+            return;
+        }
+        EXPECT_TRUE(headlineFits(d));
+        for (const auto& r : batch->Conversions()) captions.push_back(r.m_progress.GetCaption());
+        EXPECT_TRUE(rowFits(batch->ConversionsList(), "File already exists"));
+        EXPECT_TRUE(rowFits(batch->ConversionsList(), "Error converting file"));
+        auto* tabs = dynamic_cast<wxNotebook*>(d->FindWindow(1007));
+        EXPECT_NE(tabs, nullptr);
+        if (tabs) {
+            auto* errors = dynamic_cast<wxDataViewListCtrl*>(tabs->GetPage(1));
+            EXPECT_NE(errors, nullptr);
+            if (errors && errors->GetItemCount() == 1) {
+                EXPECT_TRUE(rowFits(errors, "File already exists"));
+                // An error row has no picture of its own: nothing is drawn there.
+                wxVariant icon;
+                errors->GetValue(icon, 0, 0);
+                wxBitmap bitmap;
+                bitmap << icon;
+                const wxImage image = bitmap.ConvertToImage();
+                int opaqueDark = 0;
+                for (int y = 0; y < image.GetHeight(); ++y)
+                    for (int x = 0; x < image.GetWidth(); ++x)
+                        opaqueDark += (!image.HasAlpha() || image.GetAlpha(x, y) > 0) && image.GetRed(x, y) < 60 &&
+                                      image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+                EXPECT_EQ(opaqueDark, 0);
+            } else {
+                ADD_FAILURE() << "one error row expected";
+            }
+        }
+        checkedDone = true;
+        batch->EndModal(wxID_OK);
+    };
+    Show(g_pLeftView, out, 1);
+    g_bPromptForConversion = false;
+    g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), clips);
+    EXPECT_TRUE(checkedRunning);
+    EXPECT_TRUE(checkedDone);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Completed", "File already exists"}));
+}
+
+TEST(AddonConverter, ProposesAFreeNameBesideTheSourceAndShowsNamesWithTheirAmpersand) {
+    TempDir dir;
+    const std::string clip = dir.file("My Clip & Co.mp4");
+    MakeClip(clip);
+    const std::string before = ReadFile(clip);
+    const std::string target = dir.file("My Clip & Co (2).mp4");
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return d->GetTitle() == "Convert Video"; };
+    int step = 0;
+    std::vector<std::string> labels;
+    std::string output, status;
+    dialogs.drive = [&](wxDialog* dlg) {
+        auto* convert = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("convert", dlg));
+        auto* statusText = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("status", dlg));
+        ASSERT_TRUE(convert && statusText);
+        if (step == 0) {
+            ++step;
+            // What the labels show (their text as drawn, not as stored).
+            for (wxWindow* w : dlg->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(w)) labels.push_back(text->GetLabelText().utf8_string());
+            output = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("output", dlg))->GetLabelText().utf8_string();
+            wxCommandEvent click(wxEVT_BUTTON, convert->GetId());
+            click.SetEventObject(convert);
+            wxPostEvent(convert, click);
+        } else if (step == 1 && convert->IsEnabled() && !statusText->GetLabel().StartsWith("Converting")) {
+            ++step;
+            status = statusText->GetLabelText().utf8_string();
+            dlg->Close();
+        }
+    };
+    OnConvertVideoOnDisk({BuildDir() + "/", clip, "quorvane", nullptr});
+
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels[0], "File: " + clip);
+    EXPECT_EQ(output, "Output: " + target);  // MP4 into MP4: not the source itself
+    EXPECT_EQ(status, "Completed: " + target);
+    EXPECT_GT(fs::file_size(target), 0u);
+    EXPECT_EQ(ReadFile(clip), before);
+    EXPECT_TRUE(dialogs.messages.empty());
+}

@@ -2,15 +2,26 @@
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
+#include <functional>
+#include <utility>
+
+#include "app/ui/main_frame.h"
 #include "conversion/batch_runner.h"
 #include "conversion/ui/batch_convert_dlg.h"
 #include "conversion/ui/conv_prop_dlg.h"
 #include "conversion/ui/conversion_properties.h"
 #include "conversion/ui/conv_ui_services.h"
+#include "conversion/ui/format_combo.h"
 #include "platform/profile_store.h"
 #include "support/format_rows_fixture.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_screen.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -129,3 +140,74 @@ TEST(BatchDialog, MoreAndLessInformationExpandAndCollapse) {
 }
 
 }  // namespace
+
+// --- The pane as the started program shows it --------------------------------
+
+namespace {
+
+// Columns of `image` holding a pixel that `pred` accepts: first and last, or
+// {-1, -1} for none.
+std::pair<int, int> ColumnSpan(const wxImage& image, const std::function<bool(int, int, int)>& pred) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+TEST(ConversionPaneOnScreen, ProfileRowIsReadableAndFormatHintsClearTheirNames) {
+    testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
+    CMainFrame* frame = testsupport::StartProgram();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
+    CConvPropDlg* pane = frame->m_convProperties->GetDialog();
+    testsupport::PumpFor(std::chrono::milliseconds(300));
+
+    // The profile box is as high as the toolkit draws a box for its font,
+    // and its row fits in the pane.
+    wxChoice* profiles = pane->ProfileBox();
+    EXPECT_GE(profiles->GetSize().y, profiles->GetBestSize().y);
+    EXPECT_GE(profiles->GetSize().y, profiles->GetCharHeight() + 6);
+    EXPECT_LE(profiles->GetRect().GetBottom(), pane->GetClientSize().y);
+    // "Save Settings" shows its label: the button is as wide as label and
+    // icon need, and text is drawn right of the icon.
+    auto* save = dynamic_cast<wxButton*>(pane->FindWindow(1004));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetLabel(), "Save Settings");
+    EXPECT_GE(save->GetSize().x, save->GetBestSize().x);
+    EXPECT_GE(save->GetSize().x, save->GetTextExtent("Save Settings").x + 16);
+    const wxImage button = testsupport::GrabWindow(save);
+    const wxImage labelPart = button.GetSubImage(wxRect(button.GetWidth() / 2, 0, button.GetWidth() / 2 - 4,
+                                                        button.GetHeight()));
+    EXPECT_GT(testsupport::CountPixels(labelPart, [](const wxColour& c) { return c.Red() + c.Green() + c.Blue() < 240; }),
+              20);
+
+    // The grey hint of a format row begins after the row's name: drawn as a
+    // selected row (name in dark red, hint grey) they do not overlap.
+    CFormatCombo* box = pane->FormatBox();
+    for (int row : {16, 18, 19, 21, 29, 33, 34}) {
+        wxBitmap bitmap(420, 20);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetFont(box->GetFont());
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            box->OnDrawItem(dc, wxRect(0, 0, 420, 20), row, wxODCB_PAINTING_SELECTED | wxODCB_PAINTING_CONTROL);
+        }
+        wxImage image = bitmap.ConvertToImage();
+        image = image.GetSubImage(wxRect(20, 0, 400, 20));  // right of the icon
+        const auto name = ColumnSpan(image, [](int r, int g, int b) { return r > g + 4 && g == b; });
+        const auto hint = ColumnSpan(image, [](int r, int g, int b) { return r == g && g == b && r < 200; });
+        ASSERT_GE(name.first, 0) << row;
+        ASSERT_GE(hint.first, 0) << row;
+        EXPECT_GT(hint.first, name.second) << box->GetString(row);
+    }
+    frame->Destroy();
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+}

@@ -91,7 +91,7 @@ TEST_F(Keyboard, AnAddedKeyOfAFileCommandLeavesAFocusedTextBoxAlone) {
     EXPECT_EQ(box->GetValue(), "ac");
     EXPECT_FALSE(Received(ids::ID_EDIT_DELETE));
 
-    Focus(g_pLeftView->m_wndList->GetItemArea());
+    Focus(g_pLeftView->m_wndList);  // the toolkit reports the list for its rows window
     Type(WXK_BACK);
     EXPECT_TRUE(Received(ids::ID_EDIT_DELETE));
     LiveShortcuts().ResetAll();

@@ -8,17 +8,26 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/radiobut.h>
+#include <wx/listctrl.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/uiaction.h>
 
 #include <functional>
 
 #include "app/settings.h"
 #include "app/ui/credits_dlg.h"
+#include "app/ui/label.h"
+#include "app/ui/mis_edit.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/main_frame_options.h"
 #include "app/ui/options_dialog.h"
 #include "app/ui/page_cloaking.h"
 #include "app/ui/startup_dlg.h"
 #include "app/ui/wx_ids.h"
+#include "resources/resource_ids.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -68,7 +77,6 @@ wxColour ScreenPixel(wxWindow* window, wxPoint client) {
 
 // How far the screen is from a face picture at the given client points.
 int WorstDistance(wxWindow* window, const std::string& picture, std::initializer_list<wxPoint> points) {
-    wxInitAllImageHandlers();
     const wxImage face(SourceDir() + "/src/resources/images/" + picture, wxBITMAP_TYPE_PNG);
     if (!face.IsOk()) return 1000;
     int worst = 0;
@@ -80,6 +88,20 @@ int WorstDistance(wxWindow* window, const std::string& picture, std::initializer
         worst = std::max(worst, d);
     }
     return worst;
+}
+
+// The program started as main starts it, the dialogs of its start answered.
+CMainFrame* StartAnswered() {
+    DialogAnswerer answer([](wxDialog*) { return wxID_OK; });
+    CMainFrame* frame = StartProgram();
+    PumpFor(std::chrono::milliseconds(300));
+    return frame;
+}
+
+// The Options command of the running program, as its menu item sends it.
+bool RunOptionsCommand(CMainFrame* frame) {
+    wxCommandEvent command(wxEVT_MENU, wxids::ToWx(ids::ID_TOOLS_OPTIONS));
+    return frame->GetEventHandler()->ProcessEvent(command);
 }
 
 }  // namespace
@@ -252,4 +274,109 @@ TEST(AboutBox, EachFaceShowsItsPictureAndTheRollKeepsTheCreditsPictureAroundIt) 
     });
     ShowAboutBox(nullptr);
     EXPECT_TRUE(ran);
+}
+
+TEST(OptionsDialog, EnterOnTheGeneralPageThenCancelKeepsTheTogglePrompt) {
+    CMainFrame* frame = StartAnswered();
+    ASSERT_NE(frame, nullptr);
+    g_bShowTogglePrompt = true;
+    WhenShown<COptionsDialog>([](COptionsDialog* dlg) {
+        auto* toggle = wxDynamicCast(dlg->FindWindow(1010), wxCheckBox);
+        ASSERT_NE(toggle, nullptr);
+        ClickAt(toggle, wxPoint(8, toggle->GetSize().y / 2));  // the box itself
+        EXPECT_FALSE(toggle->GetValue());
+        Type(WXK_RETURN);  // Enter inside the page, the check box focused
+        EXPECT_TRUE(dlg->IsModal());
+        ClickAt(dlg->FindWindow(wxID_CANCEL));
+        if (dlg->IsModal()) {
+            ADD_FAILURE() << "Cancel did not close the dialog";
+            dlg->OnCancel();
+        }
+    });
+    RunOptionsCommand(frame);
+    // Opened again, the page shows the prompt still on.
+    bool shown = false;
+    WhenShown<COptionsDialog>([&](COptionsDialog* dlg) {
+        auto* toggle = wxDynamicCast(dlg->FindWindow(1010), wxCheckBox);
+        ASSERT_NE(toggle, nullptr);
+        shown = true;
+        EXPECT_TRUE(toggle->GetValue());
+        dlg->OnCancel();
+    });
+    RunOptionsCommand(frame);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(g_bShowTogglePrompt);
+    frame->Destroy();
+}
+
+TEST(OptionsDialog, CloakingSpinStepsFromWhereTheSliderLeftTheNumber) {
+    CMainFrame* frame = StartAnswered();
+    ASSERT_NE(frame, nullptr);
+    g_bCloakingDeviceEnable = true;
+    g_nCloakingTransparencyValue = 75;
+    g_nCloakingWaitValue = 5;
+    WhenShown<COptionsDialog>([](COptionsDialog* dlg) {
+        auto* page = dynamic_cast<CPageCloaking*>(dlg->GetShownPage());
+        ASSERT_NE(page, nullptr);
+        wxSlider* slider = page->m_wndSlider;
+        wxSpinButton* spin = page->m_wndTransparencySpin;
+        // Drag the thumb (at 75) towards the left third of the slider.
+        wxUIActionSimulator sim;
+        const wxSize sz = slider->GetSize();
+        const int y = sz.y / 2;
+        int thumb = 0;
+        for (int x = 0; x < sz.x; ++x) thumb = x * 100 / sz.x <= 75 ? x : thumb;
+        sim.MouseMove(slider->ClientToScreen(wxPoint(thumb, y)));
+        PumpFor(std::chrono::milliseconds(100));
+        sim.MouseDown();
+        for (int x = thumb; x >= sz.x * 35 / 100; x -= 8) {
+            sim.MouseMove(slider->ClientToScreen(wxPoint(x, y)));
+            PumpFor(std::chrono::milliseconds(30));
+        }
+        sim.MouseUp();
+        PumpFor(std::chrono::milliseconds(250));
+        const int left = LeadingDecimal(page->m_editTransparency->GetValue());
+        EXPECT_EQ(left, slider->GetValue());
+        ASSERT_LT(left, 60) << "the drag did not move the slider";
+
+        // "+" of the transparency spin, then "-" of the wait spin.
+        const wxSize spinSize = spin->GetSize();
+        ClickAt(spin, spinSize.x > spinSize.y ? wxPoint(spinSize.x * 3 / 4, spinSize.y / 2)
+                                              : wxPoint(spinSize.x / 2, spinSize.y / 4));
+        EXPECT_EQ(page->m_editTransparency->GetValue(), wxString::Format("%d", left + 1));
+        EXPECT_EQ(slider->GetValue(), left + 1);
+
+        page->m_editWait->SetFocus();
+        page->m_editWait->SelectAll();
+        PumpFor(std::chrono::milliseconds(100));
+        wxUIActionSimulator().Text("42");
+        PumpFor(std::chrono::milliseconds(200));
+        wxSpinButton* wait = page->m_wndWaitSpin;
+        const wxSize waitSize = wait->GetSize();
+        ClickAt(wait, waitSize.x > waitSize.y ? wxPoint(waitSize.x / 4, waitSize.y / 2)
+                                              : wxPoint(waitSize.x / 2, waitSize.y * 3 / 4));
+        EXPECT_EQ(page->m_editWait->GetValue(), "41");
+        ClickAt(dlg->FindWindow(wxID_OK));
+        if (dlg->IsModal()) {
+            ADD_FAILURE() << "OK did not close the dialog";
+            dlg->OnOK();
+        }
+    });
+    frame->ShowOptionsDialog(3);
+    EXPECT_LT(g_nCloakingTransparencyValue, 61);
+    EXPECT_EQ(g_nCloakingWaitValue, 41);
+    frame->Destroy();
+}
+
+TEST(OptionsDialog, SkinListColumnsEachTakeHalfTheList) {
+    WhenShown<COptionsDialog>([](COptionsDialog* dlg) {
+        auto* list = wxDynamicCast(dlg->GetShownPage()->FindWindow(1000), wxListCtrl);
+        ASSERT_NE(list, nullptr);
+        const int width = list->GetClientSize().x;
+        EXPECT_GT(width, 250);
+        EXPECT_NEAR(list->GetColumnWidth(0), width / 2, 1);
+        EXPECT_NEAR(list->GetColumnWidth(1), width / 2, 1);
+        dlg->OnCancel();
+    });
+    EXPECT_FALSE(ShowFrameOptionsDialog(nullptr, 2));
 }

@@ -168,7 +168,11 @@ TEST_F(PaneKeys, DelEditsTheNameInTheRenameEditorAndAsksBeforeDeletingInTheList)
 
     // Del in the list asks once; Cancel keeps the file and its row.
     list->GetItemArea()->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == list->GetItemArea(); }));
+    // The toolkit reports the focused rows' window as the list itself.
+    ASSERT_TRUE(PumpUntil([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == list || focus == list->GetItemArea();
+    }));
     ASSERT_EQ(SelectedCount(list), 1);
     Type(WXK_DELETE);
     ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }));

@@ -2,9 +2,14 @@
 // server, with a program folder and feed key of the test's own.
 #include <gtest/gtest.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/vlbox.h>
+
+#include <sys/resource.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "app/settings.h"
@@ -16,16 +21,23 @@
 #include "platform/installed_version.h"
 #include "platform/maker_server.h"
 #include "platform/paths.h"
+#include "resources/resource_ids.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
+#include "support/loopback_proxy.h"
 #include "support/loopback_server.h"
+#include "support/staged_update.h"
 #include "support/temp_dir.h"
+#include "platform/process.h"
 #include "updater/ui/alert_popup.h"
+#include "updater/ui/dlg_alert.h"
 #include "updater/ui/updater_dialogs.h"
 #include "updater/ui/updater_settings_page.h"
 #include "updater/update_crypto.h"
+#include "updater/update_history_log.h"
 #include "updater/update_globals.h"
+#include "updater/update_handoff.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
 #include "updater/update_state.h"
@@ -44,9 +56,12 @@ struct UpdaterWindows : ::testing::Test {
     std::string programFolder = program.path().string() + "/";
     std::string privateKey = keys.file("private.pem");
     std::vector<std::string> answered;
+    std::vector<std::string> startAnswers;  // what the start itself asked or told
+    // Looks at a modal dialog before it is answered; returns the answer.
+    std::function<int(wxDialog*)> inspect;
     DialogAnswerer answer{[this](wxDialog* d) {
         answered.push_back(d->GetTitle().utf8_string());
-        return wxID_OK;
+        return inspect ? inspect(d) : wxID_OK;
     }};
     CMainFrame* frame = nullptr;
 
@@ -56,7 +71,8 @@ struct UpdaterWindows : ::testing::Test {
         InitUpdater();
         frame = StartProgram();
         ASSERT_NE(frame, nullptr);
-        answered.clear();  // the start's own dialogs
+        startAnswers = answer.titles();
+        answered.clear();
         UpdateFolders() = {programFolder, GetTempFolder(), "Halvergent"};
     }
     void TearDown() override {
@@ -64,7 +80,8 @@ struct UpdaterWindows : ::testing::Test {
         PumpFor(std::chrono::milliseconds(100));
     }
     // Serves a signed feed of one release with these files (name, bytes).
-    void ServeRelease(const std::string& version, const std::vector<std::pair<std::string, std::string>>& files) {
+    void ServeRelease(const std::string& version, const std::vector<std::pair<std::string, std::string>>& files,
+                      const std::set<std::string>& executables = {}) {
         std::string feed = "<updates><release><date>2030.01.01</date><version>" + version +
                            "</version><name>Quorvane " + version + "</name><critical>0</critical>";
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -73,10 +90,32 @@ struct UpdaterWindows : ::testing::Test {
             feed += "<url" + n + ">" + server.url("/files/" + files[i].first) + "</url" + n + "><size" + n + ">" +
                     std::to_string(files[i].second.size()) + "</size" + n + "><sha256_" + n + ">" +
                     Sha256OfBytes(files[i].second) + "</sha256_" + n + ">";
+            if (executables.count(files[i].first)) feed += "<exec" + n + ">1</exec" + n + ">";
         }
         feed += "</release></updates>";
         server.serve(makerserver::kUpdateFeed, feed);
         server.serve(std::string(makerserver::kUpdateFeed) + ".sig", SignFeed(feed, privateKey));
+    }
+    // An alert of `date` whose picture and link live at `base`, alerts on, the
+    // check at start off, no alert shown before.
+    void ServeAlert(const std::string& base, const std::string& date) {
+        server.serve(makerserver::kAlertFeed, "<alerts><notification><date>" + date + "</date><image>" + base +
+                                                  "/alert.png</image><url>" + base +
+                                                  "/offer.htm</url></notification></alerts>");
+        server.serve("/alert.png", "not really a picture");
+        g_bUpdateCheckOnStart = false;
+        g_bDisplayAlerts = true;
+        SetLastAlertTime("");
+    }
+    // The start-up worker's job, as it runs two seconds after the start.
+    void RunStartupChecks() {
+        bool done = false;
+        std::jthread worker([&](std::stop_token stop) {
+            frame->StartupJob()(stop);
+            done = true;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return done; }, std::chrono::seconds(20)));
+        PumpFor(std::chrono::milliseconds(400));  // the posted alert and the popup's slide
     }
     // Check for Updates until the offer is on screen, then Download and Install Now.
     void CheckAndDownload() {
@@ -172,24 +211,9 @@ TEST_F(UpdaterWindows, TamperedFileEndsInTheProblemDialogAndInstallsNothing) {
 
 TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
     ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
-    server.serve(makerserver::kAlertFeed, "<alerts><notification><date>2030-02-01</date><image>" +
-                                              server.url("/alert.png") + "</image><url>" +
-                                              server.url("/offer.htm") + "</url></notification></alerts>");
-    server.serve("/alert.png", "not really a picture");
-    g_bUpdateCheckOnStart = false;
-    g_bDisplayAlerts = true;
-    SetLastAlertTime("");
+    ServeAlert(server.baseUrl(), "2030-02-01");
 
-    auto runStartup = [&] {
-        bool done = false;
-        std::jthread worker([&](std::stop_token stop) {
-            frame->StartupJob()(stop);
-            done = true;
-        });
-        ASSERT_TRUE(PumpUntil([&] { return done; }, std::chrono::seconds(20)));
-        PumpFor(std::chrono::milliseconds(400));  // the posted alert and the popup's slide
-    };
-    runStartup();
+    RunStartupChecks();
     ASSERT_NE(frame->m_pAlertPopup, nullptr);
     ASSERT_TRUE(frame->m_pAlertPopup->IsShown());
     EXPECT_EQ(GetLastAlertTime(), "2030-02-01");
@@ -205,9 +229,181 @@ TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
 
     // The same alert at the next start shows nothing.
     frame->m_pAlertPopup->ClosePopup();
-    runStartup();
+    RunStartupChecks();
     EXPECT_FALSE(frame->m_pAlertPopup->IsShown());
     EXPECT_EQ(server.hits("/alert.png"), 2);
+}
+
+// While the download dialog is hidden, the Check for Updates command shows
+// the animation; the finished download gives the command its own icon back.
+TEST_F(UpdaterWindows, DownloadAnimationTurnsOnTheCheckForUpdatesCommand) {
+    ServeRelease("2030.01.01", {{"big.bin", std::string(120 * 1024, 'x')}});
+    server.drip("/files/big.bin", std::string(1024, 'x'), std::chrono::milliseconds(25), 120);  // 3 s
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(wxids::ToWx(ids::ID_CHECK_FOR_UPDATES));
+    ASSERT_NE(item, nullptr);
+    auto picture = [&] {
+        const wxImage image = item->GetBitmap().ConvertToImage();
+        return image.IsOk() ? std::string(reinterpret_cast<const char*>(image.GetData()),
+                                          image.GetWidth() * image.GetHeight() * 3)
+                            : std::string();
+    };
+    const std::string own = picture();
+    CheckAndDownload();
+    wxCommandEvent hide(wxEVT_BUTTON, wxids::ToWx(55013));
+    frame->m_pDownloadDlg->FindWindow(wxids::ToWx(55013))->GetEventHandler()->ProcessEvent(hide);
+    EXPECT_FALSE(Shown(frame->m_pDownloadDlg));
+    std::set<std::string> frames;
+    for (int i = 0; i < 10; ++i) {
+        PumpFor(std::chrono::milliseconds(100));
+        if (picture() != own) frames.insert(picture());
+    }
+    EXPECT_EQ(frame->m_nUpdateState, UPDATE_DOWNLOADING);
+    EXPECT_GE(frames.size(), 4u);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }));
+    EXPECT_EQ(picture(), own);
+}
+
+// The popup needs the details pane to exist, not to be on screen.
+TEST_F(UpdaterWindows, AlertPopupShowsWhileTheDetailsPaneIsHidden) {
+    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
+    wxCommandEvent toggle(wxEVT_MENU, wxids::ToWx(ids::ID_VIEW_DETAILS_PANE));
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    ASSERT_TRUE(PumpUntil([] { return !g_pFilePropDlg->IsShownOnScreen(); }));
+    ServeAlert(server.baseUrl(), "2030-03-01");
+    RunStartupChecks();
+    ASSERT_NE(frame->m_pAlertPopup, nullptr);
+    EXPECT_TRUE(frame->m_pAlertPopup->IsShown());
+    EXPECT_TRUE(frame->GetScreenRect().Contains(frame->m_pAlertPopup->GetScreenRect()));
+}
+
+// Only a proxy reaches the maker's server: its name does not resolve here.
+TEST_F(UpdaterWindows, BehindAProxyTheCheckReachesTheFeedAndTheAlertArrives) {
+    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
+    LoopbackProxy proxy(server.port());
+    ScopedEnv viaProxy("http_proxy", proxy.url());
+    const std::string maker = "http://quorvane-maker.invalid:" + std::to_string(server.port());
+    ScopedEnv makerUrl("QUORVANE_SERVER_URL", maker);
+    ServeRelease("2025.01.01", {});
+
+    frame->OnCheckForUpdates();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pNoUpdatesDlg); })) << ::testing::PrintToString(answered);
+    EXPECT_TRUE(answered.empty());  // no "Connection problem"
+    const std::vector<std::string> asked = proxy.forwarded();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), maker + makerserver::kUpdateFeed), asked.end());
+
+    ServeAlert(maker, "2030-02-01");
+    RunStartupChecks();
+    ASSERT_NE(frame->m_pAlertPopup, nullptr);
+    EXPECT_TRUE(frame->m_pAlertPopup->IsShown());
+    EXPECT_EQ(GetLastAlertTime(), "2030-02-01");
+}
+
+// The whole road on a fresh profile: download, Restart Now, the updater
+// installs (a new executable among the files) and records the installation,
+// and the Updates page lists it.
+TEST_F(UpdaterWindows, RestartNowInstallsAndTheUpdatesPageListsIt) {
+    program.write("version.info", "2026.01.01");
+    // "Pravolet" stands for the program the updater starts again.
+    const std::string restarted = program.file("restarted");
+    program.write("Pravolet", "#!/bin/sh\necho started > '" + restarted + "'\n");
+    std::filesystem::permissions(programFolder + "Pravolet", std::filesystem::perms::owner_all);
+    UpdateFolders().programFileName = "Pravolet";
+    const std::string toolRan = program.file("tool-ran");
+    ServeRelease("2030.01.01",
+                 {{"TarskupdatePravolet", ReadFile(BuildDir() + "/TarskupdatePravolet")},
+                  {"tool", "#!/bin/sh\necho ran > '" + toolRan + "'\n"}},
+                 {"tool"});
+    g_strUpdateExtraDesc = "Regular update";
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }, std::chrono::seconds(30)));
+
+    frame->m_pUpdateDownloadedDlg->OnRestartNow();
+    ASSERT_TRUE(PumpUntil([&] { return !ReadFile(restarted).empty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(answered.empty()) << ::testing::PrintToString(answered);
+    EXPECT_EQ(ReadFile(programFolder + "version.info"), "2030.01.01");
+
+    ChildProcess tool = SpawnProcess(programFolder + "tool", {});
+    ASSERT_TRUE(tool.Started()) << tool.SpawnErrorText();
+    ASSERT_TRUE(tool.Wait(std::chrono::seconds(10)));
+    EXPECT_EQ(ReadFile(toolRan), "ran\n");
+
+    int rows = -1;
+    inspect = [&](wxDialog* d) {
+        if (auto* list = dynamic_cast<wxVListBox*>(d->FindWindow(wxids::ToWx(41027))))
+            rows = static_cast<int>(list->GetItemCount());
+        return wxID_CANCEL;
+    };
+    frame->ShowOptionsDialog(4);
+    EXPECT_EQ(rows, 1);
+    CUpdateHistoryLog log;
+    log.Load();
+    ASSERT_EQ(log.GetCount(), 1);
+    EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2030.01.01");
+    EXPECT_EQ(log.GetEntry(0)->strStatus, "Status Successfully installed.");
+}
+
+// A picture of 20,000 x 20,000 pixels (a small file) is refused before it is
+// decoded; a normal one is held at the size it is drawn.
+TEST_F(UpdaterWindows, HugeAlertPictureIsRefusedWithoutDecodingIt) {
+    const std::string picture = UpdateFolders().tempFolder + kAlertPictureFile;
+    wxSize held;
+    inspect = [&](wxDialog* d) {
+        auto* alert = dynamic_cast<CDlgAlert*>(d);
+        const wxBitmap* bitmap = alert ? static_cast<const wxBitmap*>(alert->m_bitmap) : nullptr;
+        held = bitmap ? bitmap->GetSize() : wxSize();
+        return wxID_CANCEL;
+    };
+    ASSERT_TRUE(WriteLargePng(picture, 200, 100));
+    frame->OnPopupNotify(CMisXTPPopupControl::kViewAlertItem);
+    EXPECT_EQ(held, wxSize(480, 240));
+
+    ASSERT_TRUE(WriteLargePng(picture, 20000, 20000));
+    EXPECT_LT(std::filesystem::file_size(picture), 2u << 20);
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    frame->OnPopupNotify(CMisXTPPopupControl::kViewAlertItem);
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(held, wxSize());
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "peak memory grew by KiB";
+}
+
+// The updater refused (a copy of the program still ran): the program it
+// starts again tells the user why, and the history does not say installed.
+struct UpdaterAfterARefusal : UpdaterWindows {
+    void SetUp() override {
+        const std::string temp = GetTempFolder();
+        std::filesystem::copy_file(BuildDir() + "/TarskupdatePravolet", programFolder + "TarskupdatePravolet");
+        std::filesystem::copy_file(StubDir() + "/sleeper", programFolder + "sleeper");
+        program.write("version.info", "2026.01.01");
+        SpawnOptions quiet;
+        quiet.stdoutTo = OutputTo::Null;
+        ChildProcess running = SpawnProcess(programFolder + "sleeper", {}, quiet);
+        ASSERT_TRUE(running.Started());
+        ASSERT_TRUE(StageDownloadedUpdate(temp, {{"a.so", "new a"}}));
+        ASSERT_TRUE(WriteUpdateHandOff(temp, {"sleeper", "Quorvane 2030", "", "Installed on:",
+                                              "Status Successfully installed."}));
+        ScopedEnv wait("QUORVANE_UPDATER_WAIT_MS", "500");
+        ChildProcess updater = SpawnProcess(programFolder + "TarskupdatePravolet", {}, quiet);
+        ASSERT_TRUE(updater.Wait(std::chrono::seconds(20)));
+        running.Signal(SIGKILL);
+        running.Wait();
+        KillCopiesOf(programFolder + "sleeper");  // the copy the updater started again
+        UpdaterWindows::SetUp();
+    }
+};
+
+TEST_F(UpdaterAfterARefusal, TheRestartedProgramSaysWhyAndTheHistoryStaysEmpty) {
+    const std::string told = ::testing::PrintToString(startAnswers);
+    const auto message = std::find_if(startAnswers.begin(), startAnswers.end(), [](const std::string& m) {
+        return m.starts_with("The update was not installed.");
+    });
+    ASSERT_NE(message, startAnswers.end()) << told;
+    EXPECT_NE(message->find("sleeper is still running. Close every copy"), std::string::npos) << *message;
+    EXPECT_FALSE(std::filesystem::exists(programFolder + "a.so"));
+    CUpdateHistoryLog log;
+    log.Load();
+    EXPECT_EQ(log.GetCount(), 0);
 }
 
 }  // namespace

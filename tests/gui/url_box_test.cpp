@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <wx/mstream.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <fstream>
 
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
@@ -11,13 +19,20 @@
 #include "explorer/ui/shell_notify.h"
 #include "explorer/ui/vs_left_view.h"
 #include "resources/resource_ids.h"
+#include "platform/paths.h"
 #include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_screen.h"
 #include "support/gui_support.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::CountPixels;
+using testsupport::GrabScreen;
+using testsupport::GrabWindow;
+using testsupport::Near;
 using namespace std::chrono_literals;
 
 namespace {
@@ -96,7 +111,7 @@ TEST(UrlBox, DropDownFiltersAsTyped) {
     EXPECT_EQ(box->GetCount(), 3u);
 
     box->GetTextCtrl()->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == box->GetTextCtrl(); });
+    PumpUntil([&] { return wxWindow::FindFocus() == box || wxWindow::FindFocus() == box->GetTextCtrl(); });
     PumpFor(100ms);
     EXPECT_EQ(box->GetValue(), "");  // the hint leaves with the focus
     wxUIActionSimulator sim;
@@ -125,4 +140,234 @@ TEST(UrlBox, InternetFolderShowsOneBrowserView) {
     int views = 0;
     for (wxWindow* child : f.frame->m_wndSplitter->GetChildren()) views += dynamic_cast<CInternetView*>(child) != nullptr;
     EXPECT_EQ(views, 1);
+}
+
+// --- The box as the user meets it in the started program ---------------------
+
+namespace {
+
+struct Site {
+    const char* url;
+    const char* title;
+};
+
+// The visited-sites file the program reads at start.
+void WriteVisitedSites(const std::vector<Site>& sites) {
+    std::filesystem::create_directories(GetConfigFolder());
+    std::ofstream out(GetConfigFolder() + "visitedvideos.xml");
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<lastvisited>\n";
+    for (const Site& s : sites)
+        out << "\t<site>\n\t\t<url>" << s.url << "</url>\n\t\t<desc>" << s.title
+            << "</desc>\n\t\t<icon></icon>\n\t</site>\n";
+    out << "</lastvisited>\n";
+}
+
+const wxColour kAddressGreen(51, 102, 51);
+
+// The program as main starts it, under a window manager (so the keyboard
+// focus behaves as on a desktop), with the mouse driven for real.
+struct Program {
+    // Answers whatever box comes up (none should: a test that meets one
+    // sees it in messages()), so nothing waits for a click that never comes.
+    testsupport::DialogAnswerer answers{[](wxDialog*) { return wxID_OK; }};
+    CMainFrame* frame = nullptr;
+    CComboBoxURLVideo* box = nullptr;
+    wxUIActionSimulator sim;
+
+    Program() {
+        EXPECT_TRUE(testsupport::StartWindowManager());
+        frame = testsupport::StartProgram();
+        if (frame) box = frame->m_pUrlCombo;
+        PumpFor(300ms);
+    }
+    ~Program() {
+        if (frame) frame->Destroy();
+        PumpFor(50ms);
+    }
+    void Click(const wxPoint& at) {
+        sim.MouseMove(at);
+        PumpFor(50ms);
+        sim.MouseClick();
+        PumpFor(100ms);
+    }
+    // Clicks into the edit and moves the mouse off the box again (resting on
+    // the edit would paste the clipboard).
+    bool ClickEdit() {
+        Click(box->GetTextCtrl()->GetScreenRect().GetLeftTop() + wxPoint(60, 8));
+        sim.MouseMove(frame->GetScreenRect().GetLeftTop() + wxPoint(600, 400));
+        return PumpUntil([&] { return Focused(); });
+    }
+    // The keyboard is in the box (wxWidgets names the box for its edit).
+    bool Focused() const {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus == box || focus == box->GetTextCtrl();
+    }
+    void ClickArrow() {
+        const wxRect r = box->GetScreenRect();
+        Click(wxPoint(r.GetRight() - 8, r.y + r.height / 2));
+        sim.MouseMove(frame->GetScreenRect().GetLeftTop() + wxPoint(600, 400));
+        PumpFor(100ms);
+    }
+    void Type(const std::string& text) {
+        sim.Text(text.c_str());
+        PumpFor(200ms);
+    }
+    void Key(int key, int modifiers = wxMOD_NONE) {
+        sim.Char(key, modifiers);
+        PumpFor(200ms);
+    }
+    // The drop-down as the X server shows it: a pop-up window right below
+    // the box, or nothing.
+    std::optional<wxRect> List() const {
+        const wxRect r = box->GetScreenRect();
+        for (const wxRect& popup : testsupport::MappedPopups())
+            if (std::abs(popup.x - r.x) < 8 && std::abs(popup.y - r.GetBottom()) < 8) return popup;
+        return std::nullopt;
+    }
+    // It shows, with its rows drawn.
+    bool ListShows() const {
+        const auto list = List();
+        return list && CountPixels(GrabScreen(*list), [](const wxColour& c) { return Near(c, kAddressGreen, 40); }) > 10;
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const wxString& row : box->GetStrings()) rows.push_back(row.utf8_string());
+        return rows;
+    }
+    // The icon area left of the edit as drawn on screen.
+    wxImage IconArea() const {
+        const wxRect r = box->GetScreenRect();
+        return GrabScreen(wxRect(r.x + 2, r.y + 2, 28, r.height - 4));
+    }
+};
+
+int DrawnPixels(const wxImage& area) {
+    const wxColour bg(area.GetRed(0, 0), area.GetGreen(0, 0), area.GetBlue(0, 0));
+    return CountPixels(area, [&](const wxColour& c) { return !Near(c, bg, 30); });
+}
+
+}  // namespace
+
+TEST(UrlBoxOnScreen, TypingOpensTheListWithTheMatchingSitesAndKeepsTextAndCaret) {
+    WriteVisitedSites({{"https://tube.example/cats", "Cats playing"},
+                       {"https://clips.example/dog", "A dog show"},
+                       {"https://news.example/x", "Tube news"}});
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    ASSERT_TRUE(p.ClickEdit());
+    EXPECT_GT(DrawnPixels(p.IconArea()), 20);  // the default icon, with the box empty
+
+    p.Type("dog");
+    ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
+    EXPECT_EQ(p.Rows(), std::vector<std::string>{"https://clips.example/dog"});
+    EXPECT_EQ(p.box->GetValue(), "dog");
+    EXPECT_EQ(p.box->GetTextCtrl()->GetInsertionPoint(), 3);
+    EXPECT_TRUE(p.Focused());
+    EXPECT_GT(DrawnPixels(p.IconArea()), 20);  // typed text that is no saved site: the default icon
+
+    // Typing on while the list shows still edits the box.
+    p.Type("zz");
+    EXPECT_EQ(p.box->GetValue(), "dogzz");
+    EXPECT_TRUE(PumpUntil([&] { return !p.List(); }, 3s));
+
+    // Deleting the text again shows every site.
+    for (int i = 0; i < 5; ++i) p.Key(WXK_BACK);
+    EXPECT_EQ(p.box->GetValue(), "");
+    ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
+    EXPECT_EQ(p.Rows().size(), 3u);
+
+    // Escape closes it; F4 opens it again with the rows the typing left.
+    p.Type("tube");
+    ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
+    p.Key(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !p.List(); }, 3s));
+    p.Key(WXK_F4);
+    ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
+    EXPECT_EQ(p.Rows(), (std::vector<std::string>{"https://tube.example/cats", "https://news.example/x"}));
+    EXPECT_EQ(p.box->GetValue(), "tube");
+
+    // Down picks a row into the box; Enter executes the box with it.
+    p.Key(WXK_DOWN);
+    EXPECT_EQ(p.box->GetValue(), "https://tube.example/cats");
+}
+
+TEST(UrlBoxOnScreen, WithoutVisitedSitesTheArrowAndF4KeepTheListClosed) {
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    p.ClickArrow();
+    EXPECT_FALSE(p.List());
+    ASSERT_TRUE(p.ClickEdit());
+    p.Key(WXK_F4);
+    EXPECT_FALSE(p.List());
+    EXPECT_EQ(p.box->GetCount(), 0u);
+}
+
+TEST(UrlBoxOnScreen, PasteUrlFetchesInTheBackgroundAndShowsTitleSiteAndIcon) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::LoopbackServer server;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", server.baseUrl());
+    server.on("/watch", [&](const httplib::Request&, httplib::Response& res) {
+        server.waitForStop(1500ms);  // a slow page: the window must not wait for it
+        res.set_content("<html><head><title>Red Site</title></head></html>", "text/html");
+    });
+    // A red square as the site's icon (BMP: the handler every start has).
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    wxMemoryOutputStream bmp;
+    ASSERT_TRUE(red.SaveFile(bmp, wxBITMAP_TYPE_BMP));
+    std::string icon(bmp.GetLength(), '\0');
+    bmp.CopyTo(icon.data(), icon.size());
+    server.serve("/favicon.ico", icon, 200, {{"Content-Type", "image/x-icon"}});
+    const std::string url = server.url("/watch");
+
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    p.frame->m_pLeftView->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return p.box->GetValue() == g_strUrlHint; }));
+    auto darkText = [&] {
+        return CountPixels(GrabWindow(p.box->GetTextCtrl()), [](const wxColour& c) {
+            return c.Red() + c.Green() + c.Blue() < 3 * 90;
+        });
+    };
+    EXPECT_EQ(darkText(), 0);  // the hint is grey
+    EXPECT_GT(DrawnPixels(p.IconArea()), 20);  // with the default icon
+
+    // The address on the clipboard, from another program.
+    ASSERT_EQ(std::system(("printf %s '" + url + "' | xclip -selection clipboard").c_str()), 0);
+    const wxRect box = p.box->GetScreenRect();
+    p.Click(wxPoint(box.GetRight() + 40, box.y + box.height / 2));  // the Paste URL button
+    p.sim.MouseMove(p.frame->GetScreenRect().GetLeftTop() + wxPoint(600, 400));
+    ASSERT_TRUE(PumpUntil([&] { return p.box->GetValue() == url; }, 3s));
+    EXPECT_NE(p.frame->GetTitle(), "Red Site - Quorvane");  // still fetching, the window answers
+    PumpFor(200ms);
+    EXPECT_GT(darkText(), 10);  // the address in the text colour, not the hint's grey
+
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Red Site - Quorvane"; }, 10s));
+    EXPECT_EQ(p.Rows(), std::vector<std::string>{url});
+    auto isRed = [](const wxColour& c) { return Near(c, wxColour(255, 0, 0), 40); };
+    EXPECT_TRUE(PumpUntil([&] { return CountPixels(p.IconArea(), isRed) > 150; }, 3s));
+
+    // The site's row shows its title and its icon.
+    p.ClickArrow();
+    ASSERT_TRUE(PumpUntil([&] { return p.ListShows(); }, 3s));
+    const wxRect list = *p.List();
+    EXPECT_GT(CountPixels(GrabScreen(wxRect(list.x + 1, list.y + 1, 20, 20)), isRed), 150);
+}
+
+TEST(UrlBoxOnScreen, TheIconAreaShowsTheAddressAndAHandCursor) {
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    p.box->SetUrlText("https://tube.example/cats");
+    const wxRect r = p.box->GetScreenRect();
+    p.sim.MouseMove(wxPoint(r.x + 12, r.y + r.height / 2));
+    PumpFor(200ms);
+    EXPECT_EQ(p.box->GetToolTipText(), "https://tube.example/cats");
+    EXPECT_TRUE(p.box->GetCursor().IsOk());  // the hand
+    p.sim.MouseMove(wxPoint(r.GetRight() - 30, r.y + r.height / 2));
+    PumpFor(200ms);
+    EXPECT_EQ(p.box->GetToolTipText(), "Site has a security certificate");
+    EXPECT_FALSE(p.box->GetCursor().IsOk());
+    p.sim.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));  // the edit: no text of its own
+    PumpFor(200ms);
+    EXPECT_EQ(p.box->GetToolTipText(), "");
 }

@@ -6,6 +6,8 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
 
 #include <memory>
 #include <thread>
@@ -35,6 +37,15 @@ bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
 void PumpFor(std::chrono::milliseconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
     PumpUntil([&] { return std::chrono::steady_clock::now() > end; }, duration * 2);
+}
+
+void ClickAt(wxWindow* window, wxPoint client) {
+    if (client == wxDefaultPosition) client = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(client));
+    PumpFor(std::chrono::milliseconds(100));
+    sim.MouseClick();
+    PumpFor(std::chrono::milliseconds(250));
 }
 
 namespace {

@@ -2,6 +2,10 @@
 #include <chrono>
 #include <functional>
 
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
 // Helpers for tests that run real windows on their own X server. The test
 // executable's main (gui_main.cpp) gives every process a fresh HOME, starts
 // wxWidgets with the program's application object (OnInit is not run: a test
@@ -16,6 +20,10 @@ bool PumpUntil(const std::function<bool()>& pred,
 
 // Dispatches events for the given time.
 void PumpFor(std::chrono::milliseconds duration);
+
+// A real left click (the mouse moved there first) at a point of a window's
+// client area, its centre by default; events are dispatched a moment after.
+void ClickAt(wxWindow* window, wxPoint client = wxDefaultPosition);
 
 // Starts openbox on the test's X server and waits until it manages windows;
 // false when it could not be started. It is ended when the process exits.

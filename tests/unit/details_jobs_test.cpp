@@ -51,7 +51,7 @@ protected:
 
     std::unique_ptr<DETAILSREQUEST> Request(const std::string& path, bool icon = false) {
         auto r = std::make_unique<DETAILSREQUEST>();
-        r->strName = r->strPath = path;
+        r->strName = r->strPath = r->strSelection = path;
         if (icon) r->hIcon = std::make_unique<CountedIcon>(m_destroyed), r->bListed = true;
         return r;
     }
@@ -120,10 +120,8 @@ TEST_F(DetailsJobs, SameItemRebuildsOnceUntilTheModeChanges) {
 TEST_F(DetailsJobs, QueuedBurstRebuildsOnlyTheLast) {
     QueueBehindFirst([&](int i) { return Request("/v/" + std::to_string(i), true); },
                      [&](int i) { Select("/v/" + std::to_string(i)); });
-    // The first job follows the selection to /v/3 (under its own name); the
-    // two queued behind others pass through; the last rebuilds /v/3 under its
-    // name.
-    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"/v/0", "/v/3", "/v/3"}));
+    // The two queued behind others pass through; the last rebuilds /v/3.
+    EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"/v/0", "/v/3"}));
     EXPECT_EQ(m_destroyed, 3);
     EXPECT_EQ(Jobs().Pending(), 0);
 }
@@ -142,11 +140,18 @@ TEST_F(DetailsJobs, QueuedJobsAfterAnIdleFirstRebuildTheNewest) {
     EXPECT_EQ(g_strLastDetailsKey, MakeDetailsKey("/v/0", "item3", true));
 }
 
-TEST_F(DetailsJobs, SelectionMovingDuringTheWaitGetsASecondPass) {
+TEST_F(DetailsJobs, ARequestIsNeverCarriedOverToAnotherSelection) {
+    // The selection moves during the first job's wait: that job does not go
+    // on to show the new item with its own facts, and a request that arrives
+    // after the move for the old item is dropped; the new item's own request
+    // shows it.
     Select("/v/a.mp4");
     m_moveTo = "/v/b.mp4";
     Jobs().Run(Request("/v/a.mp4"));
+    Jobs().Run(Request("/v/a.mp4", true));
+    Jobs().Run(Request("/v/b.mp4"));
     EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"/v/a.mp4", "/v/b.mp4"}));
+    EXPECT_EQ(m_destroyed, 1);
 }
 
 TEST_F(DetailsJobs, StopReleasesAWaitingJob) {
@@ -159,6 +164,7 @@ TEST_F(DetailsJobs, StopReleasesAWaitingJob) {
     std::thread t([&] {
         auto r = std::make_unique<DETAILSREQUEST>();
         r->strPath = r->strName = "/y";
+        r->strSelection = "/x";
         jobs->Run(std::move(r));
     });
     while (rebuilds == 0) std::this_thread::yield();
@@ -166,7 +172,7 @@ TEST_F(DetailsJobs, StopReleasesAWaitingJob) {
     EXPECT_TRUE(jobs->Stop());
     t.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
-    EXPECT_EQ(rebuilds, 1);  // no second pass for the moved selection
+    EXPECT_EQ(rebuilds, 1);
 }
 
 TEST(DetailsRules, ClassifiesItems) {
@@ -200,6 +206,33 @@ TEST(DetailsRules, CorruptRemarkOnceAndNeverForCode2) {
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video", 1), "MP4 video" + remark);
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video" + remark, 1), "MP4 video" + remark);
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video", 0), "MP4 video" + remark);
+}
+
+TEST(DetailsJobsClose, StopRightAfterStartWaitsForTheJobSoNothingRunsOnAGoneObject) {
+    // The pane starts a job and is closed at once: once Stop() has returned,
+    // the job must be over, not yet to begin on the freed object.
+    g_strLastDetailsKey.clear();
+    for (int i = 0; i < 50; ++i) {
+        std::atomic<bool> stopped{false}, touchedAfterStop{false};
+        {
+            DetailsJobHooks h;
+            h.currentPath = [&] {
+                if (stopped) touchedAfterStop = true;
+                return std::string("/v/a.mp4");
+            };
+            h.rebuild = [](DETAILSREQUEST&) {};
+            h.pause = [](std::chrono::milliseconds) {};
+            CDetailsJobs jobs(std::move(h));
+            auto r = std::make_unique<DETAILSREQUEST>();
+            r->strName = r->strPath = r->strSelection = "/v/a.mp4";
+            ASSERT_TRUE(jobs.Start(std::move(r)));
+            EXPECT_TRUE(jobs.Stop());
+            stopped = true;
+            EXPECT_EQ(jobs.Pending(), 0);
+        }
+        std::this_thread::sleep_for(2ms);
+        ASSERT_FALSE(touchedAfterStop) << "round " << i;
+    }
 }
 
 }  // namespace

@@ -2,63 +2,116 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
-const std::vector<std::string> kPaths = {"/home/u/a b.mp4", "/home/u/#1 100%.avi", "/home/u/vid\xC3\xA9o.mkv",
-                                         "/home/u/bad\xFF\xFE.bin"};
+// Every byte a Linux file name may hold: ";" (our own list separator), "%",
+// "#", spaces, a newline, CR, "?", bytes that are not UTF-8.
+const std::vector<std::string> kPaths = {"/home/u/a b.mp4",          "/home/u/semi;colon.mp4",
+                                         "/home/u/#1 100%.avi",      "/home/u/vid\xC3\xA9o.mkv",
+                                         "/home/u/bad\xFF\xFE.bin",  "/home/u/new\nline\r.mp4",
+                                         "/home/u/what?.mp4",        std::string("/home/u/") + "\x01\x7F+&=.mp4"};
+}  // namespace
+
+TEST(FileClipboardFormat, AddressesEscapeEveryByteButTheUnreservedOnes) {
+    EXPECT_EQ(FileUriFromPath("/a/semi;colon #1 100%.mp4"), "file:///a/semi%3Bcolon%20%231%20100%25.mp4");
+    EXPECT_EQ(FileUriFromPath("/a/new\nline\xFF.mp4"), "file:///a/new%0Aline%FF.mp4");
+    EXPECT_EQ(FileUriFromPath("/A-z_0.9~/x"), "file:///A-z_0.9~/x");
+    EXPECT_EQ(FileUriFromPath("relative.mp4"), "");
 }
 
-TEST(FileClipboardFormat, UriListRoundTripsAwkwardNames) {
-    const std::string text = MakeUriList(kPaths);
-    EXPECT_NE(text.find("file:///home/u/a%20b.mp4\r\n"), std::string::npos);
-    EXPECT_NE(text.find("%231%20100%25.avi"), std::string::npos);
-    EXPECT_EQ(ParseUriList(text), kPaths);
-}
+// Both address formats bring back exactly the paths that went in, one
+// address a line whatever the names hold.
+TEST(FileClipboardFormat, BothFormatsRoundTripAnyFileName) {
+    const std::string list = MakeUriList(kPaths);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), static_cast<long>(kPaths.size()));
+    const FileUriList parsed = ParseUriList(list);
+    EXPECT_EQ(parsed.paths, kPaths);
+    EXPECT_TRUE(parsed.unusable.empty());
 
-TEST(FileClipboardFormat, UriListSkipsCommentsAndForeignAddresses) {
-    const std::string text =
-        "# comment\r\nfile:///a/x.mp4\r\nhttp://example.org/v.mp4\r\nfile://otherhost/y.mp4\n"
-        "file://localhost/b/z.mp4\nfile:///bad%zz\n\n";
-    EXPECT_EQ(ParseUriList(text), (std::vector<std::string>{"/a/x.mp4", "/b/z.mp4"}));
-}
-
-TEST(FileClipboardFormat, GnomeCopiedFilesCopyAgainstCut) {
-    const std::string copy = MakeGnomeCopiedFiles(kPaths, false);
-    const std::string cut = MakeGnomeCopiedFiles(kPaths, true);
-    EXPECT_EQ(copy.substr(0, 5), "copy\n");
-    EXPECT_EQ(cut.substr(0, 4), "cut\n");
-    for (const auto& [text, isCut] : {std::pair{copy, false}, std::pair{cut, true}}) {
-        auto parsed = ParseGnomeCopiedFiles(text);
-        ASSERT_TRUE(parsed);
-        EXPECT_EQ(parsed->cut, isCut);
-        EXPECT_EQ(parsed->paths, kPaths);
+    for (bool cut : {false, true}) {
+        const std::string text = MakeGnomeCopiedFiles(kPaths, cut);
+        EXPECT_EQ(text.substr(0, text.find('\n')), cut ? "cut" : "copy");
+        auto files = ParseGnomeCopiedFiles(text);
+        ASSERT_TRUE(files);
+        EXPECT_EQ(files->cut, cut);
+        EXPECT_EQ(files->files.paths, kPaths);
     }
     EXPECT_FALSE(ParseGnomeCopiedFiles("move\nfile:///a"));
     EXPECT_FALSE(ParseGnomeCopiedFiles(""));
 }
 
+// Addresses other programs write: the local ones are taken, the rest are
+// named with a reason instead of being dropped without a word.
+TEST(FileClipboardFormat, ReadsOtherWritersAndNamesWhatItCannotUse) {
+    const struct {
+        const char* entry;
+        const char* path;  // nullptr: unusable
+    } cases[] = {
+        {"file:///a/x.mp4", "/a/x.mp4"},
+        {"file://localhost/b/z.mp4", "/b/z.mp4"},
+        {"FILE:/c/one%20slash.mp4", "/c/one slash.mp4"},
+        {"file:///d/semi;colon.mp4", "/d/semi;colon.mp4"},  // ";" is legal unescaped
+        {"file:///e/%e2%82%ac.mp4", "/e/\xE2\x82\xAC.mp4"},
+        {"http://example.org/v.mp4", nullptr},
+        {"file://otherhost/y.mp4", nullptr},
+        {"file:///bad%zz", nullptr},
+        {"file:///cut%4", nullptr},
+        {"file:///nul%00.mp4", nullptr},
+        {"file:///frag#ment.mp4", nullptr},
+        {"file:relative.mp4", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const auto path = DecodeFileUri(c.entry, &why);
+        if (c.path) {
+            EXPECT_EQ(path, std::optional<std::string>(c.path)) << c.entry;
+        } else {
+            EXPECT_FALSE(path) << c.entry;
+            EXPECT_FALSE(why.empty()) << c.entry;
+        }
+    }
+    const FileUriList list = ParseUriList("# comment\r\nfile:///a/x.mp4\r\n\r\nhttp://example.org/v.mp4\n");
+    EXPECT_EQ(list.paths, std::vector<std::string>{"/a/x.mp4"});
+    ASSERT_EQ(list.unusable.size(), 1u);
+    EXPECT_EQ(list.unusable[0].entry, "http://example.org/v.mp4");
+}
+
 // File managers put copied files on the clipboard as addresses and as text,
-// one path a line: the addresses win, text is taken only when alone.
-TEST(FileClipboardFormat, PasteReadsFileAddressesBeforeText) {
+// one path a line: the addresses win, exactly, even over our own ";"-list;
+// text is taken only when alone.
+TEST(FileClipboardFormat, PasteReadsFileAddressesBeforeListAndText) {
     ClipboardOffer fileManager;
-    fileManager.copiedFiles = "cut\nfile:///a/x%20y.mp4\nfile:///a/z.avi";
-    fileManager.uriList = "file:///a/x%20y.mp4\r\nfile:///a/z.avi\r\n";
-    fileManager.text = "/a/x y.mp4\n/a/z.avi";
-    EXPECT_EQ(PathListFromOffer(fileManager), "/a/x y.mp4;/a/z.avi;");
+    fileManager.copiedFiles = "cut\nfile:///a/x%20y.mp4\nfile:///a/semi%3Bcolon.avi";
+    fileManager.uriList = "file:///a/x%20y.mp4\r\nfile:///a/semi%3Bcolon.avi\r\n";
+    fileManager.text = "/a/x y.mp4\n/a/semi;colon.avi";
+    ClipboardFiles files = FilesFromOffer(fileManager);
+    EXPECT_EQ(PasteSources(files), (std::vector<std::string>{"/a/x y.mp4", "/a/semi;colon.avi"}));
+    EXPECT_EQ(ConversionList(files), "/a/x y.mp4;/a/semi;colon.avi;");
+
+    ClipboardOffer ours = fileManager;
+    ours.pathList = "/a/x y.mp4;/a/semi;colon.avi;";
+    EXPECT_EQ(PasteSources(FilesFromOffer(ours)), PasteSources(files));
 
     ClipboardOffer uriOnly;
-    uriOnly.uriList = "file:///a/q.mp4\r\n";
+    uriOnly.uriList = "file:///a/q.mp4\r\nhttp://h/v\r\n";
     uriOnly.text = "ignored";
-    EXPECT_EQ(PathListFromOffer(uriOnly), "/a/q.mp4;");
+    files = FilesFromOffer(uriOnly);
+    EXPECT_EQ(PasteSources(files), std::vector<std::string>{"/a/q.mp4"});
+    EXPECT_EQ(files.unusable.size(), 1u);
+
+    ClipboardOffer listOnly;
+    listOnly.pathList = "/ours.mp4;/two.mp4;";
+    EXPECT_EQ(PasteSources(FilesFromOffer(listOnly)), (std::vector<std::string>{"/ours.mp4", "/two.mp4"}));
 
     ClipboardOffer textOnly;
     textOnly.text = "http://example.org/v";
-    EXPECT_EQ(PathListFromOffer(textOnly), "http://example.org/v");
+    files = FilesFromOffer(textOnly);
+    EXPECT_FALSE(files.fromAddresses);
+    EXPECT_EQ(ConversionList(files), "http://example.org/v");
+    EXPECT_TRUE(files.unusable.empty());
 
-    ClipboardOffer ours = fileManager;
-    ours.pathList = "/ours.mp4;";
-    EXPECT_EQ(PathListFromOffer(ours), "/ours.mp4;");
-
-    EXPECT_EQ(PathListFromOffer({}), "");
+    EXPECT_TRUE(PasteSources(FilesFromOffer({})).empty());
 }
 
 // Another program's "cut" never makes our paste move; our own cut only while

@@ -333,6 +333,35 @@ TEST_F(HttpClient, ConnectionTestConnectsToHostAndPort) {
     EXPECT_TRUE(server.requests().empty());  // a connect only: no request is sent
 }
 
+// The connection test goes where a fetch would: to the environment's proxy
+// for the address's scheme, unless no_proxy names the host.
+TEST_F(HttpClient, ConnectionTestAsksThroughTheEnvironmentsProxy) {
+    const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string listening = server.baseUrl();  // any listener stands for a proxy
+    struct Case {
+        const char* what;
+        const char* variable;
+        std::string proxy;
+        std::string url;
+        const char* noProxy;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"http through http_proxy", "http_proxy", listening, "http://" + closed + "/", "", true},
+        {"https through https_proxy", "https_proxy", listening, "https://" + closed + "/", "", true},
+        {"https does not take http_proxy", "http_proxy", listening, "https://" + closed + "/", "", false},
+        {"no_proxy names the host", "http_proxy", listening, "http://" + closed + "/", "127.0.0.1", false},
+        {"no_proxy names the host, https", "https_proxy", listening, "https://" + closed + "/", "127.0.0.1", false},
+        {"a proxy that does not answer", "http_proxy", "http://" + closed, listening + "/", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScopedEnv noProxy("no_proxy", c.noProxy);
+        testsupport::ScopedEnv via(c.variable, c.proxy);
+        EXPECT_EQ(TestConnection(c.url, 2000), c.reached);
+    }
+}
+
 TEST(HttpClientThreads, ParallelFetchesFromWorkerThreads) {
     testsupport::ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
     LoopbackServer server;

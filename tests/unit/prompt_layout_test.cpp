@@ -11,6 +11,12 @@ std::vector<size_t> LineLengths(const std::string& text) {
     for (std::string line; std::getline(in, line);) lengths.push_back(line.size());
     return lengths;
 }
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
 }  // namespace
 
 TEST(PromptLayout, WrapAndGeometryTable) {
@@ -28,6 +34,8 @@ TEST(PromptLayout, WrapAndGeometryTable) {
         {head + blank60, {34, 0, 70, 31}, 244},
         {"no line feed", {0, 12}, 228},
         {head + std::string(70, 'x'), {34, 0, 70}, 228},
+        // Wrapped by characters: 150 two-byte letters as 70, 69 and 11 of them.
+        {head + Repeat("\xC3\xA9", 150), {34, 0, 140, 138, 22}, 260},
     };
     for (const auto& c : cases) {
         const PromptLayout l = LayoutPromptMessage(c.message);

@@ -33,9 +33,36 @@ TEST(RenameShellItem, RenamesCaseOnlyChangesAndMovesIntoSubFolders) {
     EXPECT_EQ(RenameShellItem(dir.file("clip.mp4"), "sub/c.mp4").result, RenameResult::Done);
     EXPECT_EQ(ReadFile(dir.file("sub/c.mp4")), "x");
 
-    const RenameOutcome missing = RenameShellItem(dir.file("gone"), "other");
-    EXPECT_EQ(missing.result, RenameResult::Failed);
-    EXPECT_EQ(missing.error, ENOENT);
+}
+
+TEST(RenameShellItem, SaysWhatIsWrongWithTheNameOrTheFile) {
+    TempDir dir;
+    const std::string clip = dir.write("clip.mkv", "x");
+    struct Case {
+        std::string path, newName;
+        RenameResult result;
+        std::string text;
+    } cases[] = {
+        {dir.file("gone.mkv"), "other.mkv", RenameResult::SourceGone,
+         "Cannot rename gone.mkv: it is no longer in this folder (moved or deleted meanwhile)."},
+        {clip, "neu/Größe.mkv", RenameResult::NoSuchFolder,
+         "Cannot rename clip.mkv to neu/Größe.mkv: there is no folder \"neu\" here to move it into."},
+        {clip, "clip.mkv/x.mkv", RenameResult::NoSuchFolder,
+         "Cannot rename clip.mkv to clip.mkv/x.mkv: there is no folder \"clip.mkv\" here to move it into."},
+        {clip, "sub/", RenameResult::BadName, "Cannot rename clip.mkv: \"sub/\" is not a valid file name."},
+        {clip, "..", RenameResult::BadName, "Cannot rename clip.mkv: \"..\" is not a valid file name."},
+    };
+    for (const auto& c : cases) {
+        const RenameOutcome r = RenameShellItem(c.path, c.newName);
+        EXPECT_EQ(r.result, c.result) << c.newName;
+        EXPECT_EQ(RenameErrorText(LastPathComponent(c.path), c.newName, r), c.text);
+    }
+    EXPECT_EQ(ReadFile(clip), "x");
+    mkdir(dir.file("neu").c_str(), 0700);
+    const RenameOutcome moved = RenameShellItem(clip, "neu/Größe.mkv");
+    EXPECT_EQ(moved.result, RenameResult::Done);
+    EXPECT_EQ(RenameErrorText("clip.mkv", "neu/Größe.mkv", moved), "");
+    EXPECT_EQ(ReadFile(dir.file("neu/Größe.mkv")), "x");
 }
 
 TEST(NewFolderName, TakesTheFirstFreeNumber) {

@@ -2,6 +2,8 @@
 
 #include "explorer/shell_text_format.h"
 
+#include <locale.h>
+
 namespace {
 
 LocaleData German() {
@@ -48,7 +50,8 @@ TEST(DateText, LongDateFieldsByPattern) {
     LocaleData p;
     struct Case { const char* pattern; const char* text; } cases[] = {
         {"M/d/yy", "3/5/12"},        {"MM.dd.y", "03.05.2"},    {"ddd MMM yyyy", "Mon Mar 2012"},
-        {"yyy|MMMMM|ddddd", "||"},   {"'d' MMMM", "'5' March"},
+        {"yyy|MMMMM|ddddd", "||"},   {"'d' MMMM", "d March"},   {"d' de 'MMMM", "5 de March"},
+        {"d'' MMMM", "5' March"},
     };
     for (const auto& c : cases) {
         p.longDate = c.pattern;
@@ -77,4 +80,34 @@ TEST(DateText, ModifiedIsEmptyOutside1970To2038) {
     EXPECT_EQ(FormatModified(at(1969), en), "");
     EXPECT_EQ(FormatModified(at(2039), en), "");
     EXPECT_EQ(FormatModified(at(2012), en), "Friday, June 15, 2012 12:00 PM");
+}
+
+TEST(DateText, LongDatePictureFromTheLocalesFullDatePattern) {
+    struct Case { const char* cldr; const char* picture; } cases[] = {
+        {"EEEE, d. MMMM y", "dddd, d. MMMM yyyy"},
+        {"EEEE, MMMM d, y", "dddd, MMMM d, yyyy"},
+        {"EEEE, d 'de' MMMM 'de' y", "dddd, d' de 'MMMM' de 'yyyy"},
+        {"y\xE5\xB9\xB4" "M\xE6\x9C\x88" "d\xE6\x97\xA5" "EEEE", "yyyy\xE5\xB9\xB4" "M\xE6\x9C\x88" "d\xE6\x97\xA5" "dddd"},
+        {"EEEE d MMMM y G", "dddd d MMMM yyyy"},
+        {"EEE, dd.MM.yy", "ddd, dd.MM.yy"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LongDateFromCldr(c.cldr), c.picture) << c.cldr;
+}
+
+TEST(DateText, InstalledLocalesWriteTheirOwnLongDate) {
+    const std::tm saturday = Local(2026, 12, 12, 15, 4, 0);
+    struct Case { const char* locale; const char* date; } cases[] = {
+        {"de_DE.UTF-8", "Samstag, 12. Dezember 2026"},
+        {"en_US.UTF-8", "Saturday, December 12, 2026"},
+        {"es_ES.UTF-8", "s\xC3\xA1" "bado, 12 de diciembre de 2026"},
+        {"C", "Saturday, December 12, 2026"},
+    };
+    for (const auto& c : cases) {
+        locale_t probe = newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(0));
+        ASSERT_TRUE(probe) << c.locale << " is not installed (scripts/setup installs locales-all)";
+        freelocale(probe);
+        EXPECT_EQ(FormatLongDate(saturday, LocaleData::ForLocale(c.locale)), c.date) << c.locale;
+    }
+    EXPECT_EQ(FormatTime(saturday, LocaleData::ForLocale("de_DE.UTF-8")), "15:04");
 }

@@ -4,9 +4,13 @@
 
 #include <clocale>
 #include <ctime>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
+#include "updater/alert_picture.h"
 #include "updater/update_history_log.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
@@ -14,6 +18,8 @@
 namespace {
 
 using testsupport::ReadFile;
+using testsupport::GiveToUnprivileged;
+using testsupport::RunUnprivileged;
 using testsupport::TempDir;
 
 std::string U16(const std::string& ascii) {
@@ -117,11 +123,111 @@ TEST(UpdateHistoryLog, KeepsTheNewest200Entries) {
 TEST(UpdateHistoryLog, DateIsWrittenInTheCLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // may not exist; the C format must hold anyway
+    // A locale with other day and month names must exist, or the test proves
+    // nothing (scripts/setup installs locales-all).
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
     testsupport::ScopedEnv tz("TZ", "UTC");
     tzset();
     EXPECT_EQ(FormatInstallDate(0), "Thursday, January 01, 1970 00:00:00");
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// A history the program cannot read whole keeps every entry when a line is
+// added: the line goes at its end, nothing is rewritten.
+TEST(UpdateHistoryLog, AppendingKeepsWhatItCannotRead) {
+    const std::string old = "n1|d|i|s\nn2|d|i|s\n";
+    const std::string added = "n3|d|i|s\n";
+    struct Case {
+        const char* what;
+        std::function<std::string(TempDir&)> make;  // returns the history path
+        bool unprivileged = false;
+    };
+    const Case cases[] = {
+        {"a symbolic link to the user's file",
+         [&](TempDir& d) {
+             const std::string real = d.write("elsewhere/real.log", old);
+             ::symlink(real.c_str(), d.file("user.config.log").c_str());
+             return d.file("user.config.log");
+         }},
+        {"a file over 64 MiB",
+         [&](TempDir& d) {
+             const std::string path = d.file("user.config.log");
+             std::filesystem::resize_file(d.write("user.config.log", ""), 65u << 20);
+             std::FILE* f = std::fopen(path.c_str(), "a");
+             std::fputs(("\n" + old).c_str(), f);
+             std::fclose(f);
+             return path;
+         }},
+        {"a file the user may write but not read",
+         [&](TempDir& d) {
+             const std::string path = d.write("user.config.log", old);
+             GiveToUnprivileged(d.path().string());
+             GiveToUnprivileged(path);
+             ::chmod(path.c_str(), 0200);
+             return path;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = c.make(dir);
+        const auto sizeBefore = std::filesystem::file_size(path);
+        auto append = [&] { return CUpdateHistoryLog(path).AppendEntry("n3", "d", "i", "s") ? 0 : 1; };
+        EXPECT_EQ(c.unprivileged ? RunUnprivileged(append) : append(), 0);
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(std::filesystem::file_size(path), sizeBefore + added.size());
+        CUpdateHistoryLog log(path);
+        log.Load();
+        EXPECT_EQ(log.GetCount(), 3);
+        if (log.GetCount() != 3) continue;
+        EXPECT_EQ(log.GetEntry(0)->strName, "n1");
+        EXPECT_EQ(log.GetEntry(2)->strName, "n3");
+    }
+}
+
+TEST(UpdateHistoryLog, FreshProfileGetsItsFolderAndAnUnwritableOneIsReported) {
+    TempDir dir;
+    CUpdateHistoryLog fresh(dir.file("data/Quorvane/Preferences/user.config.log"));
+    ASSERT_TRUE(fresh.AppendEntry("n", "d", "i", "s")) << fresh.Error();
+    fresh.Load();
+    EXPECT_EQ(fresh.GetCount(), 1);
+
+    std::filesystem::create_directory(dir.path() / "in-the-way");
+    CUpdateHistoryLog blocked(dir.file("in-the-way"));  // a folder where the file belongs
+    EXPECT_FALSE(blocked.AppendEntry("n", "d", "i", "s"));
+    EXPECT_NE(blocked.Error().find("in-the-way"), std::string::npos) << blocked.Error();
+}
+
+// The picture's size comes from its header alone; what cannot be read is refused.
+TEST(AlertPicture, SizeFromTheHeaderAndTheLimit) {
+    TempDir dir;
+    const std::string gif = std::string("GIF89a") + "\x20\x03" + "\x58\x02" + std::string(8, '\0');  // 800 x 600
+    std::string bmp = "BM" + std::string(24, '\0');
+    bmp[18] = '\x00'; bmp[19] = '\x20';  // 8192 wide
+    bmp[22] = '\x9c'; bmp[23] = '\xff'; bmp[24] = '\xff'; bmp[25] = '\xff';  // -100: stored top-down
+    const std::string jpeg = std::string("\xff\xd8\xff\xe0\x00\x04\x00\x00", 8) +
+                             std::string("\xff\xc0\x00\x11\x08\x01\x2c\x01\x90", 9) + std::string(12, '\0');  // 400 x 300
+    struct Case { const char* what; std::string bytes; bool read; int w, h; bool allowed; };
+    const Case cases[] = {
+        {"gif", gif, true, 800, 600, true},
+        {"bmp wider than the limit", bmp, true, 8192, 100, false},
+        {"jpeg", jpeg, true, 400, 300, true},
+        {"text", "hello, not a picture", false, 0, 0, false},
+        {"empty", "", false, 0, 0, false},
+        {"png cut short", "\x89PNG\r\n\x1a\n", false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write(std::string(c.what) + ".pic", c.bytes);
+        PictureSize size;
+        EXPECT_EQ(ReadPictureSize(path, size), c.read);
+        if (c.read) {
+            EXPECT_EQ(size.width, c.w);
+            EXPECT_EQ(size.height, c.h);
+        }
+        EXPECT_EQ(AlertPictureProblem(path).empty(), c.allowed) << AlertPictureProblem(path);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "platform/process.h"
+#include "support/staged_update.h"
 #include "support/temp_dir.h"
+#include "updater/update_handoff.h"
+#include "updater/update_history_log.h"
 #include "updater/update_crypto.h"
 #include "updater/update_installer.h"
 #include "updater/update_lists.h"
@@ -30,20 +37,8 @@ struct InstallFixture : ::testing::Test {
         program.write("b.so", "old b");
     }
     void Stage(const std::vector<std::pair<std::string, std::string>>& files,
-               const std::string& version = "2030.01.01") {
-        UpdateListWriter lists;
-        ASSERT_TRUE(lists.Open(tempFolder));
-        ManifestEntries manifest;
-        for (const auto& [name, content] : files) {
-            ASSERT_TRUE(WriteNewFile(tempFolder + name, content));
-            lists.AddFile(name);
-            manifest.emplace_back(name, Sha256OfBytes(content));
-        }
-        lists.AddFile(kUpdateVersionFile);
-        lists.Close();
-        ASSERT_TRUE(WriteNewFile(tempFolder + kUpdateVersionFile, version));
-        manifest.emplace_back(kUpdateVersionFile, Sha256OfBytes(version));
-        ASSERT_TRUE(WriteUpdateManifest(tempFolder + kUpdateManifestFile, manifest));
+               const std::string& version = "2030.01.01", const std::set<std::string>& executables = {}) {
+        ASSERT_TRUE(StageDownloadedUpdate(tempFolder, files, version, executables));
     }
     UpdateInstallResult Install() {
         UpdateInstallSettings s;
@@ -59,7 +54,8 @@ struct InstallFixture : ::testing::Test {
         EXPECT_EQ(ReadFile(programFolder + "version.info"), "2026.01.01\n");
         for (const auto& e : fs::directory_iterator(program.path())) {
             const std::string n = e.path().filename().string();
-            EXPECT_TRUE(n == "a.so" || n == "b.so" || n == "version.info" || n == "c.so" || n == "sleeper") << n;
+            EXPECT_TRUE(n == "a.so" || n == "b.so" || n == "version.info" || n == "c.so" || n == "sleeper" ||
+                        n == "TarskupdatePravolet") << n;
         }
     }
 };
@@ -74,6 +70,38 @@ TEST_F(InstallFixture, FullUpdateIsInstalledAndItsFilesRemoved) {
     EXPECT_EQ(ReadFile(programFolder + "version.info"), "2030.01.01");
     EXPECT_TRUE(fs::is_empty(temp.path()));
     EXPECT_EQ(std::distance(fs::directory_iterator(program.path()), {}), 4);  // no backups left
+}
+
+TEST_F(InstallFixture, NewFileMarkedExecutableIsInstalledRunnable) {
+    const std::string marker = temp.file("ran");
+    Stage({{"tool", "#!/bin/sh\necho ran > '" + marker + "'\n"}, {"data.bin", "d"}}, "2030.01.01", {"tool"});
+    const UpdateInstallResult r = Install();
+    ASSERT_TRUE(r.installed) << r.error;
+    EXPECT_EQ(fs::status(programFolder + "tool").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(programFolder + "data.bin").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ChildProcess tool = SpawnProcess(programFolder + "tool", {});
+    ASSERT_TRUE(tool.Started()) << tool.SpawnErrorText();
+    ASSERT_TRUE(tool.Wait(std::chrono::seconds(10)));
+    EXPECT_EQ(ReadFile(marker), "ran\n");
+}
+
+// Killed while copying a large new file: the journal already names it, so the
+// next start's recovery removes the half-made copy.
+TEST_F(InstallFixture, KillDuringACopyLeavesNothingAfterRecovery) {
+    Stage({{"big.bin", std::string(192u << 20, 'b')}});
+    const std::string half = programFolder + ".big.bin.qvnew";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(Install().installed ? 0 : 1);
+    bool caught = false;
+    for (int i = 0; i < 2000000 && !caught; ++i) caught = ::access(half.c_str(), F_OK) == 0;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (!caught) GTEST_SKIP() << "the copy ended before the kill";
+    EXPECT_TRUE(RecoverUpdateJournal(programFolder, tempFolder));
+    ExpectOldVersionIntact();
+    EXPECT_FALSE(fs::exists(half));
 }
 
 TEST_F(InstallFixture, RefusalsTouchNothing) {
@@ -150,6 +178,8 @@ TEST_F(InstallFixture, UpdaterProgramInstallsAndRestartsTheProgram) {
     fs::permissions(privateTemp, fs::perms::owner_all);
     tempFolder = privateTemp;
     Stage({{"a.so", "new a"}});
+    ASSERT_TRUE(WriteUpdateHandOff(tempFolder, {"Halvergent", "Quorvane 2030", "Regular update", "Installed on:",
+                                                "Status Successfully installed."}));
     SpawnOptions pipe;
     pipe.stderrTo = OutputTo::Pipe;
     ChildProcess updater = SpawnProcess(programFolder + "TarskupdatePravolet", {}, pipe);
@@ -163,6 +193,84 @@ TEST_F(InstallFixture, UpdaterProgramInstallsAndRestartsTheProgram) {
     for (int i = 0; i < 100 && ReadFile(marker).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadFile(marker), "started\n");
+    // The installation is in the history now, and the outcome says installed.
+    CUpdateHistoryLog log;
+    log.Load();
+    ASSERT_EQ(log.GetCount(), 1);
+    EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2030");
+    EXPECT_EQ(log.GetEntry(0)->strInstalledOn.rfind("Installed on:", 0), 0u);
+    EXPECT_EQ(log.GetEntry(0)->strStatus, "Status Successfully installed.");
+    UpdateOutcome outcome;
+    ASSERT_TRUE(TakeUpdateOutcome(tempFolder, outcome));
+    EXPECT_TRUE(outcome.installed);
+    EXPECT_FALSE(fs::exists(tempFolder + kUpdateOutcomeFile));
+}
+
+// The history line is written only for an installation, and a line that
+// cannot be written is told, not lost silently.
+TEST_F(InstallFixture, FinishingRecordsOnlyInstallationsAndTellsAHistoryProblem) {
+    const UpdateHandOff handOff{"Halvergent", "Quorvane 2030", "Regular update", "Installed on:",
+                                "Status Successfully installed."};
+    struct Case { const char* what; bool installed; bool historyWritable; std::string told; int lines; };
+    const Case cases[] = {
+        {"installed", true, true, "", 1},
+        {"refused", false, true, "The update was not installed.\n\nwhy", 0},
+        {"installed, history unwritable", true, false, "could not be added to the update history", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir prefs;
+        const std::string history = c.historyWritable ? prefs.file("user.config.log") : prefs.path().string();
+        ASSERT_TRUE(WriteUpdateHandOff(tempFolder, handOff));
+        UpdateInstallResult result;
+        result.installed = c.installed;
+        result.error = c.installed ? "" : "why";
+        FinishUpdate(tempFolder, result, 0, history);
+        EXPECT_FALSE(fs::exists(tempFolder + kUpdateHandOffFile));
+        UpdateOutcome outcome;
+        ASSERT_TRUE(TakeUpdateOutcome(tempFolder, outcome));
+        EXPECT_EQ(outcome.installed, c.installed);
+        const std::string told = UpdateOutcomeText(outcome);
+        if (c.told.empty()) EXPECT_EQ(told, "");
+        else EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        CUpdateHistoryLog log(history);
+        log.Load();
+        EXPECT_EQ(log.GetCount(), c.lines);
+        if (c.lines) EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2030");
+    }
+}
+
+// A copy of the program that does not end: nothing is installed, the history
+// does not say installed, and the outcome tells the restarted program why.
+TEST_F(InstallFixture, UpdaterRefusingWhileACopyRunsRecordsNoInstallation) {
+    fs::copy_file(BuildDir() + "/TarskupdatePravolet", programFolder + "TarskupdatePravolet");
+    fs::copy_file(StubDir() + "/sleeper", programFolder + "sleeper");
+    SpawnOptions quiet;
+    quiet.stdoutTo = OutputTo::Null;
+    ChildProcess running = SpawnProcess(programFolder + "sleeper", {}, quiet);
+    ASSERT_TRUE(running.Started());
+    tempFolder = (home.path() / "home/.cache/Quorvane/tmp/").string();
+    fs::create_directories(tempFolder);
+    fs::permissions(tempFolder, fs::perms::owner_all);
+    Stage({{"a.so", "new a"}});
+    ASSERT_TRUE(WriteUpdateHandOff(tempFolder, {"sleeper", "Quorvane 2030", "", "Installed on:",
+                                                "Status Successfully installed."}));
+    ScopedEnv wait("QUORVANE_UPDATER_WAIT_MS", "500");
+    ChildProcess updater = SpawnProcess(programFolder + "TarskupdatePravolet", {}, quiet);
+    ASSERT_TRUE(updater.Wait(std::chrono::seconds(20)));
+    EXPECT_EQ(updater.ExitCode(), 1);
+    ExpectOldVersionIntact();
+    CUpdateHistoryLog log;
+    log.Load();
+    EXPECT_EQ(log.GetCount(), 0);
+    UpdateOutcome outcome;
+    ASSERT_TRUE(TakeUpdateOutcome(tempFolder, outcome));
+    EXPECT_FALSE(outcome.installed);
+    EXPECT_NE(UpdateOutcomeText(outcome).find("sleeper is still running. Close every copy"), std::string::npos)
+        << UpdateOutcomeText(outcome);
+    running.Signal(SIGKILL);
+    running.Wait();
+    KillCopiesOf(programFolder + "sleeper");  // the copy the updater started again
 }
 
 }  // namespace

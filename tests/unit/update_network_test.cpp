@@ -6,6 +6,7 @@
 
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 #include "updater/customer_alerts.h"
 #include "updater/update_check.h"
 #include "updater/update_crypto.h"
@@ -138,11 +139,33 @@ TEST_F(UpdateServerFixture, RedirectAndNotWritableProgramFolderFail) {
     server.redirect("/files/a.so", server.url("/elsewhere"));
     EXPECT_EQ(DownloadUpdateFiles(Plan(r), nullptr).result, UpdateDownloadResult::Failed);
 
-    if (::geteuid() != 0) {  // root writes anywhere
-        ::chmod(programFolder.c_str(), 0500);
-        EXPECT_EQ(DownloadUpdateFiles(Plan(r), nullptr).result, UpdateDownloadResult::NotAllowed);
-        ::chmod(programFolder.c_str(), 0700);
-    }
+    // Root writes anywhere: the folder is tried as an unprivileged user.
+    GiveToUnprivileged(programFolder);
+    ::chmod(programFolder.c_str(), 0500);
+    const UpdateDownloadPlan plan = Plan(r);
+    const int status = RunUnprivileged([&] {
+        return DownloadUpdateFiles(plan, nullptr).result == UpdateDownloadResult::NotAllowed ? 0 : 1;
+    });
+    ::chmod(programFolder.c_str(), 0700);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(UpdateServerFixture, StalledServerFailsWithinTheLowSpeedWindow) {
+    ServeFeed(FeedFor("2030.01.01", {{"big.bin", std::string(100000, 'x')}}));
+    const UpdateCheckResult r = RunUpdateCheck(Check());
+    ASSERT_EQ(r.outcome, UpdateCheckOutcome::Available);
+    // 1,000 bytes, then nothing while the connection stays open.
+    server.truncated("/files/big.bin", 100000, std::string(1000, 'x'), std::chrono::seconds(30));
+    UpdateDownloadPlan plan = Plan(r);
+    plan.lowSpeedSeconds = 1;
+    plan.fileTimeoutMs = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    const UpdateDownloadOutcome o = DownloadUpdateFiles(plan, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(o.result, UpdateDownloadResult::Failed);
+    EXPECT_TRUE(o.error.starts_with("the server stopped sending")) << o.error;
+    for (const auto& e : std::filesystem::directory_iterator(temp.path()))
+        EXPECT_EQ(e.path().filename().string().find("big.bin"), std::string::npos) << e.path();
 }
 
 TEST_F(UpdateServerFixture, CancelStopsPromptlyAndLeavesNoPartialFile) {

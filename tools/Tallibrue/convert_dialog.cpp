@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "capture/download_handoff.h"
 #include "conversion/argument_list.h"
 #include "conversion/conversion_driver.h"
 #include "conversion/format_table.h"
@@ -36,7 +37,9 @@ public:
     ConvertDialog(const std::string& file, const std::string& programFolder)
         : wxDialog(nullptr, wxID_ANY, kTitle), m_source(file), m_driver(*this, programFolder) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("File: " + file)), 0, wxALL, 8);
+        auto* fileText = new wxStaticText(this, wxID_ANY, "");
+        fileText->SetLabelText(wxString::FromUTF8("File: " + file));  // "&" in a name is no mnemonic
+        sizer->Add(fileText, 0, wxALL, 8);
 
         auto* formatRow = new wxBoxSizer(wxHORIZONTAL);
         formatRow->Add(new wxStaticText(this, wxID_ANY, "Format:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -97,8 +100,14 @@ private:
         return sel >= 0 && sel < static_cast<int>(m_rows.size()) ? m_rows[sel] : kDefaultAddonFormat;
     }
 
+    // Beside the source, under a name no file has yet ("clip (2).mp4" for
+    // clip.mp4 into MP4): the source itself is never the target.
     std::string Target() const {
-        return GetFolderOf(m_source) + GetOutputFileName(Row(), GetFileNameFromPath(m_source));
+        const std::string name = GetOutputFileName(Row(), GetFileNameFromPath(m_source));
+        const size_t dot = name.rfind('.');
+        const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+        const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+        return UniqueFilePath(GetFolderOf(m_source), stem, ext);
     }
 
     static std::string GetFolderOf(const std::string& path) {
@@ -106,7 +115,7 @@ private:
         return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     }
 
-    void ShowTarget() { m_output->SetLabel(wxString::FromUTF8("Output: " + Target())); }
+    void ShowTarget() { m_output->SetLabelText(wxString::FromUTF8("Output: " + Target())); }
 
     void Convert() {
         if (m_running) return;
@@ -135,14 +144,15 @@ private:
             text = m_rowText;
         else
             text = m_driver.GetErrorText().empty() ? "Error converting file" : m_driver.GetErrorText();
-        m_status->SetLabel(wxString::FromUTF8(text));
-        Layout();
+        m_status->SetLabelText(wxString::FromUTF8(text));
+        Fit();  // the whole result shows
         if (m_closeAfter) {
             EndModal(wxID_CANCEL);
             return;
         }
         m_convert->Enable();
         m_choice->Enable();
+        ShowTarget();  // the next conversion gets a name of its own again
     }
 
     // CConversionView: the dialog shows one file's progress and result.
@@ -158,7 +168,7 @@ private:
     bool HasConversionRows() override { return true; }
     void SetRow(const std::string&, int icon, int, const std::string& text) override {
         if (icon < 0) {
-            m_status->SetLabel(wxString::FromUTF8(text));
+            m_status->SetLabelText(wxString::FromUTF8(text));
         } else {
             m_rowText = text;
         }

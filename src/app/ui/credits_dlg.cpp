@@ -6,10 +6,10 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/stattext.h>
 
 #include "app/about_faces.h"
 #include "app/credits_thread.h"
+#include "app/ui/label.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 #include "resources/resource_ids.h"
@@ -35,17 +35,17 @@ CCreditsDlg::CCreditsDlg(wxWindow* parent)
     RegisterAboutFaceImages(GetProgramFolder());
     LoadFace(ids::IDR_PNG_ABOUT_FACE);
     SetClientSize(kFaceWidth, kFaceHeight + 44);
-    m_lblNotice = new wxStaticText(this, 1064, wxString::FromUTF8("\xC2\xA9 Tarsk. All rights reserved."),
-                                   wxPoint(20, 120), wxSize(260, -1));
-    m_lblVersion = new wxStaticText(this, 1070, "Product version 1.2 (build 1.2.0.1).", wxPoint(20, 150),
-                                    wxSize(260, -1));
-    m_lblLibraries = new wxStaticText(this, 1015,
-                                      "This software uses libraries from the FFmpeg project under the LGPLv2.1.",
-                                      wxPoint(20, 180), wxSize(260, -1));
+    m_lblNotice = new CLabel(this, 1064, wxString::FromUTF8("\xC2\xA9 Tarsk. All rights reserved."),
+                             wxPoint(20, 120), wxSize(260, -1));
+    m_lblVersion = new CLabel(this, 1070, "Product version 1.2 (build 1.2.0.1).", wxPoint(20, 150),
+                              wxSize(260, -1));
+    m_lblLibraries = new CLabel(this, 1015,
+                                "This software uses libraries from the FFmpeg project under the LGPLv2.1.",
+                                wxPoint(20, 180), wxSize(260, -1));
     m_lblLibraries->Wrap(260);
-    for (wxStaticText* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) {
-        label->SetBackgroundColour(*wxWHITE);
-        label->SetForegroundColour(*wxBLACK);
+    for (CLabel* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) {
+        label->SetBkColor(*wxWHITE);
+        label->SetTextColor(*wxBLACK);
     }
     auto* ok = new wxButton(this, wxID_OK, "OK", wxPoint(kFaceWidth - 90, kFaceHeight + 8));
     ok->SetDefault();
@@ -84,14 +84,14 @@ bool CCreditsDlg::IsCreditsRunning() const { return m_pCreditsThread && m_pCredi
 void CCreditsDlg::OnCreditsButton() {
     m_bShowCredits = !m_bShowCredits;
     if (m_bShowCredits) {
-        for (wxStaticText* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) label->Hide();
+        for (CLabel* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) label->Hide();
         LoadFace(ids::IDR_PNG_CREDITS_FACE);
         m_btnCredits->SetLabel("< &About");
         StartCreditsThread();
     } else {
         StopCreditsThread();
         LoadFace(ids::IDR_PNG_ABOUT_FACE);
-        for (wxStaticText* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) label->Show();
+        for (CLabel* label : {m_lblNotice, m_lblVersion, m_lblLibraries}) label->Show();
         m_btnCredits->SetLabel("&Credits");
     }
     Refresh();

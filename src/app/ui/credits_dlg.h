@@ -9,8 +9,8 @@
 #include "app/ui/gdi_plus_bitmap.h"
 
 class wxButton;
-class wxStaticText;
 class CCreditsThread;
+class CLabel;
 
 // The About box. The about face shows the maker's notice, the version and
 // the FFmpeg notice; "Credits" switches to the credits face, where a roll
@@ -28,7 +28,7 @@ public:
     int PaintedFrames() const { return m_nPaintedFrames; }
 
     wxRect m_rcCredits{10, 10, 280, 360};
-    wxStaticText *m_lblNotice = nullptr, *m_lblVersion = nullptr, *m_lblLibraries = nullptr;
+    CLabel *m_lblNotice = nullptr, *m_lblVersion = nullptr, *m_lblLibraries = nullptr;
     wxButton* m_btnCredits = nullptr;
     // The picture of the face shown (empty when it could not be loaded).
     CGdiPlusBitmapResource m_bmpFace;

@@ -1,6 +1,9 @@
 #include "app/ui/gui_explorer_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 
 #include <future>
@@ -20,6 +23,7 @@
 #include "platform/library_loader.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
+#include "platform/ui/message_box_wrap.h"
 #include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
@@ -34,10 +38,16 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
 }
 
 bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
-    return StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); });
+    if (!StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); })) return false;
+    // Once for the whole run: PNG, JPEG, ICO and the others for the details
+    // pane, the expanded view and site icons; zip archives for the help book.
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    return true;
 }
 
 bool CGUI_ExplorerApp::InitInstance() {
+    WrapMessageBoxText();  // long words in message boxes wrap within the screen
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
     // Loading the FFmpeg libraries takes a while: the main window's frame is

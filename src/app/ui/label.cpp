@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/textwrapper.h>
 
 #include "platform/shell_open.h"
 
@@ -27,6 +28,19 @@ void CLabel::SetTextColor(const wxColour& colour) {
 }
 
 void CLabel::SetBkColor(const wxColour& colour) { m_hBrush = wxBrush(colour); }
+
+void CLabel::Wrap(int width) {
+    struct Lines : wxTextWrapper {
+        wxString text;
+        void OnOutputLine(const wxString& line) override { text += line; }
+        void OnNewLine() override { text += '\n'; }
+    } lines;
+    lines.Wrap(this, GetLabel(), width);
+    SetLabel(lines.text);
+    InvalidateBestSize();
+    SetSize(wxSize(GetSize().x, GetBestSize().y));
+    Refresh();
+}
 
 wxSize CLabel::DoGetBestClientSize() const {
     wxClientDC dc(const_cast<CLabel*>(this));

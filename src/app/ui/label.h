@@ -18,6 +18,9 @@ public:
     void SetTextColor(const wxColour& colour);
     // Replaces the background; shown at the next repaint.
     void SetBkColor(const wxColour& colour);
+    // Breaks the text into lines of at most width pixels, at blanks where it
+    // can, as a static text wraps, and fits the label's height to them.
+    void Wrap(int width);
 
     // Paints the label into dc over its client rectangle.
     void Draw(wxDC& dc) const;

@@ -49,9 +49,10 @@ void COptionsPage::OnCharHook(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    // The page's own OK; the key goes no further, so a focused check box is
+    // The page's own OK, which reads what it needs itself: the controls are
+    // not read into the members here, so Cancel still drops what the dialog
+    // copies back on OK. The key goes no further, so a focused check box is
     // not toggled and the dialog's default button is not pressed.
-    UpdateDataFromWindow();
     OnOK();
 }
 

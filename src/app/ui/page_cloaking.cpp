@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/mis_edit.h"
 #include "app/ui/wx_ids.h"
 #include "resources/resource_ids.h"
 
@@ -21,15 +22,18 @@ void ApplyTransparency(int percent) {
     if (CMainFrame* frame = GetMainFrame()) frame->SetTransparency(percent);
 }
 
-wxTextCtrl* DigitsEdit(wxWindow* parent, int id) {
-    auto* edit = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
-                                wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_DIGITS));
-    // Enter moves on to the next control.
-    edit->Bind(wxEVT_TEXT_ENTER, [edit](wxCommandEvent&) { edit->Navigate(); });
+// A number edit: digits only, Enter moves on to the next control.
+CMisEdit* DigitsEdit(wxWindow* parent, int id) {
+    auto* edit = new CMisEdit(parent, id, wxEmptyString, wxDefaultPosition, wxSize(60, -1));
+    edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     return edit;
 }
 
 }  // namespace
+
+void SyncSpin(wxSpinButton* spin, const wxTextCtrl* edit) {
+    spin->SetValue(std::clamp(LeadingDecimal(edit->GetValue()), spin->GetMin(), spin->GetMax()));
+}
 
 int LeadingDecimal(const wxString& text) {
     long value = 0;
@@ -42,10 +46,6 @@ int LeadingDecimal(const wxString& text) {
 }
 
 CPageCloaking::CPageCloaking() : COptionsPage(ids::IDD_PAGE_CLOAKING) {}
-
-bool CPageCloaking::TakesEnter(wxWindow* focus) const {
-    return focus == m_editTransparency || focus == m_editWait || COptionsPage::TakesEnter(focus);
-}
 
 void CPageCloaking::OnInitDialog() {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Cloaking Device");
@@ -115,6 +115,9 @@ void CPageCloaking::OnInitDialog() {
     m_radEnabled->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnEnabled(); });
     m_radDisabled->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnDisabled(); });
     m_editTransparency->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTransparencyEdit(); });
+    m_editWait->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SyncSpin(m_wndWaitSpin, m_editWait); });
+    // Each spin sets its edit's number; it steps from the number the edit
+    // shows, however that got there (typed, the slider, the spin itself).
     m_wndTransparencySpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
         m_editTransparency->SetValue(wxString::Format("%d", e.GetPosition()));
     });
@@ -167,6 +170,7 @@ void CPageCloaking::OnDisabled() {
 void CPageCloaking::OnTransparencyEdit() {
     const int value = LeadingDecimal(m_editTransparency->GetValue());
     m_wndSlider->SetValue(std::clamp(value, 0, 100));
+    SyncSpin(m_wndTransparencySpin, m_editTransparency);
     if (g_bCloakingDeviceEnable) ApplyTransparency(value);
 }
 
@@ -174,6 +178,7 @@ void CPageCloaking::OnSliderMoved() {
     UpdateDataFromWindow();
     m_nTransparency = m_wndSlider->GetValue();
     m_editTransparency->ChangeValue(wxString::Format("%d", m_nTransparency));
+    SyncSpin(m_wndTransparencySpin, m_editTransparency);
     ApplyTransparency(m_nTransparency);
 }
 

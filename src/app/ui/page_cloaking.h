@@ -7,6 +7,7 @@ class wxSlider;
 class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
+class CMisEdit;
 
 // The "Cloaking Device" page: the main window's transparency, switched and
 // set live, plus its prompts and the inactivity values (stored on OK).
@@ -23,10 +24,10 @@ public:
     wxRadioButton *m_radEnabled = nullptr, *m_radDisabled = nullptr;
     wxCheckBox *m_chkPrompt = nullptr, *m_chkDisableOnStart = nullptr;
     wxStaticText* m_lblTransparency = nullptr;
-    wxTextCtrl* m_editTransparency = nullptr;
+    CMisEdit* m_editTransparency = nullptr;
     wxSpinButton* m_wndTransparencySpin = nullptr;
     wxSlider* m_wndSlider = nullptr;
-    wxTextCtrl* m_editWait = nullptr;
+    CMisEdit* m_editWait = nullptr;
     wxSpinButton* m_wndWaitSpin = nullptr;
     wxRadioButton* m_radInactivity[3] = {};
 
@@ -43,7 +44,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    bool TakesEnter(wxWindow* focus) const override;
 
 private:
     void SetControlsEnabled(bool on);
@@ -51,3 +51,6 @@ private:
 
 // The leading decimal digits of a text as a number; 0 when there are none.
 int LeadingDecimal(const wxString& text);
+// Puts a spin button on the number its edit shows (within the spin's range),
+// so its next step starts from there.
+void SyncSpin(wxSpinButton* spin, const wxTextCtrl* edit);

@@ -81,9 +81,20 @@ void CPageTheme::OnInitDialog() {
     Layout();
 
     m_wndThemeCombo->SetSelection(ThemeEntryForLook(g_nTheme, g_nRibbonStyle));
-    const int half = std::max(m_wndSkinList->GetClientSize().x / 2, 100);
-    m_wndSkinList->InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, half);
-    m_wndSkinList->InsertColumn(1, "", wxLIST_FORMAT_LEFT, half);
+    m_wndSkinList->InsertColumn(0, "Name", wxLIST_FORMAT_LEFT);
+    m_wndSkinList->InsertColumn(1, "", wxLIST_FORMAT_LEFT);
+    // Each column half the list's client width, whatever size the page gets.
+    auto halves = [this] {
+        const int half = m_wndSkinList->GetClientSize().x / 2;
+        if (half <= 0) return;
+        m_wndSkinList->SetColumnWidth(0, half);
+        m_wndSkinList->SetColumnWidth(1, half);
+    };
+    halves();
+    m_wndSkinList->Bind(wxEVT_SIZE, [halves](wxSizeEvent& e) {
+        e.Skip();
+        halves();
+    });
     m_radThemes->SetValue(true);
     for (const SkinRow& row : LoadSkinList(m_strIniPath)) AppendRow(row);
 

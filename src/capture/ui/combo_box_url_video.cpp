@@ -1,6 +1,7 @@
 #include "capture/ui/combo_box_url_video.h"
 
 #include <wx/artprov.h>
+#include <wx/combo.h>
 #include <wx/dc.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -9,6 +10,8 @@
 
 #include "app/ui/app_strings.h"
 #include "capture/page_info.h"
+#include "capture/ui/url_drop_down.h"
+#include "capture/url_box_zones.h"
 #include "resources/resource_ids.h"
 
 const wxString g_strUrlHint = "Enter web page address here and click Download";
@@ -42,24 +45,55 @@ void DrawMarked(wxDC& dc, const wxString& text, const wxString& match, wxFont fo
 
 }  // namespace
 
+namespace {
+
+// Paints the icon area left of the edit; the combo's own popup is never used.
+class SiteIconArea : public wxComboPopup {
+public:
+    explicit SiteIconArea(const CComboBoxURLVideo* box) : m_box(box) {}
+    bool Create(wxWindow*) override { return false; }
+    void DestroyPopup() override { delete this; }
+    wxWindow* GetControl() override { return nullptr; }
+    wxString GetStringValue() const override { return wxString(); }
+    bool LazyCreate() override { return true; }
+    void PaintComboControl(wxDC& dc, const wxRect& rect) override { m_box->DrawSiteIcon(dc, rect); }
+
+private:
+    const CComboBoxURLVideo* m_box;
+};
+
+}  // namespace
+
 CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, size, 0, nullptr,
-                           wxCB_DROPDOWN | wxTE_PROCESS_ENTER) {
+    : wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, wxCB_DROPDOWN | wxTE_PROCESS_ENTER) {
     SetToolTip(" ");
     m_defaultIcon = wxArtProvider::GetBitmap(wxART_GO_HOME, wxART_MENU, wxSize(16, 16));
-    SetCustomPaintWidth(kIconArea);
-    SetPopupMaxHeight(kMaxVisibleRows * kRowHeight);
+    SetPopupControl(new SiteIconArea(this));
+    // Laid out with the box's first real size: resizing the edit now, before
+    // GTK gave the box a width, would ask for a negative one.
+    m_widthCustomPaint = kIconArea;
+    m_dropDown = new CUrlDropDown(this,
+                                  {[this] { return m_rowTexts.size(); },
+                                   [this](wxDC& dc, const wxRect& r, size_t row, bool selected) {
+                                       DrawDropDownItem(dc, r, row, selected);
+                                   },
+                                   [this](size_t row) { ChooseRow(row); }},
+                                  kRowHeight);
     m_hoverTimer.SetOwner(this);
     // A field of its own colours: in the toolbar the box would otherwise take
     // the toolbar's (dark under some skins) for its background.
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
 
+    // Keys reach the box before its edit: the open list takes its own.
+    Bind(wxEVT_KEY_DOWN, &CComboBoxURLVideo::OnListKey, this);
+    Bind(wxEVT_MOTION, &CComboBoxURLVideo::OnMouseMove, this);
     if (wxTextCtrl* edit = GetTextCtrl()) {
         edit->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
         edit->Bind(wxEVT_KEY_DOWN, &CComboBoxURLVideo::OnEditKey, this);
         edit->Bind(wxEVT_SET_FOCUS, &CComboBoxURLVideo::OnFocus, this);
         edit->Bind(wxEVT_KILL_FOCUS, &CComboBoxURLVideo::OnFocus, this);
+        edit->Bind(wxEVT_MOTION, &CComboBoxURLVideo::OnMouseMove, this);
         edit->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { e.Skip(); m_hoverTimer.StartOnce(800); });
         edit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { e.Skip(); m_hoverTimer.Stop(); });
     }
@@ -73,15 +107,29 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) { e.Skip(); CallAfter([this] { ShowHintIfEmpty(); }); });
     Bind(wxEVT_TEXT, &CComboBoxURLVideo::OnTextChanged, this);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnExecute(); });
-    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExecute(); });
-    Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
-        e.Skip();
-        if (!m_bTyping) Refill();
-    });
+    // The list stays with the window: it goes when the window moves or
+    // loses the keyboard (bound by method, so it is unbound with the box).
+    if (wxWindow* top = wxGetTopLevelParent(parent)) {
+        top->Bind(wxEVT_ACTIVATE, &CComboBoxURLVideo::OnTopLevelActivate, this);
+        top->Bind(wxEVT_MOVE, &CComboBoxURLVideo::OnTopLevelMove, this);
+    }
     ShowHintIfEmpty();
 }
 
-CComboBoxURLVideo::~CComboBoxURLVideo() { m_hoverTimer.Stop(); }
+void CComboBoxURLVideo::OnTopLevelActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) HideDropDown();
+}
+
+void CComboBoxURLVideo::OnTopLevelMove(wxMoveEvent& event) {
+    event.Skip();
+    HideDropDown();
+}
+
+CComboBoxURLVideo::~CComboBoxURLVideo() {
+    m_hoverTimer.Stop();
+    if (m_dropDown) m_dropDown->Destroy();
+}
 
 wxString CComboBoxURLVideo::GetUrlText() const {
     const wxString text = GetValue();
@@ -92,7 +140,9 @@ void CComboBoxURLVideo::SetUrlText(const wxString& text) {
     m_settingText = true;
     ChangeValue(text);
     m_settingText = false;
-    if (text.empty()) ShowHintIfEmpty();
+    // The hint when empty, and the text's colour either way: a pasted address
+    // replacing the hint is no hint.
+    ShowHintIfEmpty();
     Refresh();
 }
 
@@ -104,13 +154,22 @@ void CComboBoxURLVideo::ShowHintIfEmpty() {
     if (GetValue().empty() && !focused) ChangeValue(g_strUrlHint);
     else if (GetValue() == g_strUrlHint && focused) ChangeValue(wxString());
     m_settingText = false;
-    if (edit) edit->SetForegroundColour(GetValue() == g_strUrlHint ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)
-                                                                   : wxNullColour);
+    if (edit) {
+        const bool hint = GetValue() == g_strUrlHint;
+        edit->SetForegroundColour(wxSystemSettings::GetColour(hint ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_WINDOWTEXT));
+        edit->Refresh();
+    }
+    Refresh();  // the icon area follows the text
 }
 
 void CComboBoxURLVideo::OnFocus(wxFocusEvent& event) {
     event.Skip();
-    CallAfter([this] { ShowHintIfEmpty(); });
+    CallAfter([this] {
+        ShowHintIfEmpty();
+        // The list goes when the focus leaves the box.
+        const wxWindow* focus = wxWindow::FindFocus();
+        if (focus != this && focus != GetTextCtrl()) HideDropDown();
+    });
 }
 
 void CComboBoxURLVideo::AddVisitedSite(const wxString& url, const wxString& title, const wxBitmap& icon,
@@ -132,29 +191,62 @@ void CComboBoxURLVideo::ClearHistory() {
 void CComboBoxURLVideo::Refill() { FillFiltered(wxString()); }
 
 void CComboBoxURLVideo::FillFiltered(const wxString& filter) {
-    const wxString text = GetValue();
     const std::string needle = filter.Lower().utf8_string();
-    wxArrayString rows;
     m_rows.clear();
+    m_rowTexts.clear();
     for (int i = 0; i < m_visitedSites.GetCount(); ++i) {
         const CVisitedSite* site = m_visitedSites.GetAt(i);
         if (!needle.empty() && wxString::FromUTF8(site->m_strTitle).Lower().utf8_string().find(needle) == std::string::npos &&
             wxString::FromUTF8(site->m_strUrl).Lower().utf8_string().find(needle) == std::string::npos)
             continue;
-        rows.Add(wxString::FromUTF8(site->m_strUrl));
+        m_rowTexts.Add(wxString::FromUTF8(site->m_strUrl));
         m_rows.push_back(i);
     }
-    m_settingText = true;
-    Set(rows);  // replacing the rows empties the edit: keep the text and caret
-    ChangeValue(text);
-    if (wxTextCtrl* edit = GetTextCtrl()) edit->SetInsertionPointEnd();
-    m_settingText = false;
-    if (rows.empty() && IsPopupShown()) Dismiss();
+    if (m_rows.empty()) HideDropDown();
+    else if (IsDropDownShown()) ShowDropDown();  // the new rows, the new height
+}
+
+void CComboBoxURLVideo::Clear() {
+    m_rows.clear();
+    m_rowTexts.clear();
+    HideDropDown();
 }
 
 const CVisitedSite* CComboBoxURLVideo::SiteOfRow(int row) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
     return m_visitedSites.GetAt(m_rows[row]);
+}
+
+void CComboBoxURLVideo::ShowDropDown() {
+    if (m_rows.empty()) {
+        HideDropDown();
+        return;
+    }
+    m_dropDown->ShowBelow(this, std::min(static_cast<int>(m_rows.size()), kMaxVisibleRows));
+}
+
+void CComboBoxURLVideo::HideDropDown() {
+    if (m_dropDown && m_dropDown->IsShown()) m_dropDown->Hide();
+}
+
+bool CComboBoxURLVideo::IsDropDownShown() const { return m_dropDown && m_dropDown->IsShown(); }
+
+void CComboBoxURLVideo::OnButtonClick() {
+    m_bTyping = false;
+    if (IsDropDownShown()) {
+        HideDropDown();
+        return;
+    }
+    Refill();
+    ShowDropDown();
+    if (wxTextCtrl* edit = GetTextCtrl()) edit->SetFocus();
+}
+
+void CComboBoxURLVideo::ChooseRow(size_t row) {
+    if (row >= m_rowTexts.size()) return;
+    SetUrlText(m_rowTexts[row]);
+    HideDropDown();
+    OnExecute();
 }
 
 void CComboBoxURLVideo::SetFavicon(const wxBitmap& icon) {
@@ -164,10 +256,58 @@ void CComboBoxURLVideo::SetFavicon(const wxBitmap& icon) {
 
 void CComboBoxURLVideo::OnTextChanged(wxCommandEvent& event) {
     event.Skip();
+    ShowHintIfEmpty();
     if (m_settingText || !m_bTyping) return;
+    UpdateDropDown();
+}
+
+void CComboBoxURLVideo::UpdateDropDown() {
     m_strFilterText = GetUrlText();
     m_bTyping = false;
     FillFiltered(m_strFilterText);
+    // The list opens by itself with the rows that match; the text and the
+    // caret stay as typed (the list never takes the focus).
+    ShowDropDown();
+}
+
+void CComboBoxURLVideo::OnListKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_F4 && !event.HasAnyModifiers()) {
+        // Opens the list with the rows it holds (no refill); none: stays closed.
+        m_bTyping = false;
+        if (!IsDropDownShown()) ShowDropDown();
+        return;
+    }
+    if (!IsDropDownShown() || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    int delta = 0;
+    switch (key) {
+    case WXK_UP: case WXK_NUMPAD_UP: delta = -1; break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: delta = 1; break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: delta = -kMaxVisibleRows; break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: delta = kMaxVisibleRows; break;
+    case WXK_ESCAPE:
+        HideDropDown();
+        return;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER:
+        HideDropDown();
+        event.Skip();  // the edit executes the box
+        return;
+    default:
+        event.Skip();
+        return;
+    }
+    // The key moves in the list and does not filter.
+    m_bTyping = false;
+    const int row = m_dropDown->MoveSelection(delta);
+    if (row != wxNOT_FOUND) {
+        m_settingText = true;
+        ChangeValue(m_rowTexts[row]);
+        m_settingText = false;
+        if (wxTextCtrl* edit = GetTextCtrl()) edit->SetInsertionPointEnd();
+    }
 }
 
 void CComboBoxURLVideo::OnEditKey(wxKeyEvent& event) {
@@ -177,13 +317,8 @@ void CComboBoxURLVideo::OnEditKey(wxKeyEvent& event) {
     wxTextCtrl* edit = GetTextCtrl();
     switch (key) {
     case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_UP: case WXK_DOWN:
-        if (!event.AltDown() && IsPopupShown()) m_bTyping = false;
+        if (!event.AltDown() && IsDropDownShown()) m_bTyping = false;
         break;
-    case WXK_F4:
-        m_bTyping = false;
-        if (!IsPopupShown()) Popup();
-        event.Skip(false);
-        return;
     default:
         break;
     }
@@ -211,6 +346,20 @@ void CComboBoxURLVideo::OnEditKey(wxKeyEvent& event) {
     g_nLastModifierKey = !event.AltDown() ? 18 : (!event.ControlDown() ? 17 : g_nLastModifierKey);
 }
 
+void CComboBoxURLVideo::OnMouseMove(wxMouseEvent& event) {
+    event.Skip();
+    wxPoint at = event.GetPosition();
+    if (event.GetEventObject() != this) at = ScreenToClient(static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(at));
+    const UrlBoxZone zone = UrlBoxZoneAt(at.x, GetClientSize().x, m_nIconAreaWidth, GetUrlText().utf8_string());
+    static const wxCursor hand(wxCURSOR_HAND);
+    SetCursor(zone.handCursor ? hand : wxNullCursor);
+    if (zone.toolTip && wxString::FromUTF8(*zone.toolTip) != GetToolTipText()) {
+        const wxString tip = wxString::FromUTF8(*zone.toolTip);
+        if (tip.empty()) UnsetToolTip();
+        else SetToolTip(tip);
+    }
+}
+
 void CComboBoxURLVideo::OnExecute() {
     const bool refocus = g_bNavigatePending;
     g_bNavigatePending = false;
@@ -218,7 +367,7 @@ void CComboBoxURLVideo::OnExecute() {
         m_bTyping = false;
         m_strFilterText.clear();
     }
-    if (IsPopupShown()) Dismiss();
+    HideDropDown();
     wxCommandEvent command(wxEVT_MENU, ids::IDC_URL_COMBO);
     command.SetEventObject(this);
     ProcessWindowEvent(command);
@@ -239,26 +388,21 @@ const wxBitmap& CComboBoxURLVideo::SiteBitmap(const CVisitedSite& site) const {
 }
 
 void CComboBoxURLVideo::DrawSiteIcon(wxDC& dc, const wxRect& rect) const {
-    const wxString text = GetUrlText();
-    const wxBitmap& icon = !text.empty() && m_favicon.IsOk() ? m_favicon : m_defaultIcon;
+    // A box with an address shows the icon of the last fetched one (or the
+    // default icon); an empty box forgets it and shows the default icon.
+    if (GetUrlText().empty()) m_favicon = wxBitmap();
+    const wxBitmap& icon = m_favicon.IsOk() ? m_favicon : m_defaultIcon;
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
     if (icon.IsOk()) dc.DrawBitmap(icon, rect.x + 8, rect.y + (rect.height - 16) / 2, true);
     const_cast<CComboBoxURLVideo*>(this)->m_nIconAreaWidth = 36;
 }
 
-void CComboBoxURLVideo::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const {
-    if (flags & wxODCB_PAINTING_CONTROL) return;
-    wxOwnerDrawnComboBox::OnDrawBackground(dc, rect, item, flags);
-}
-
-void CComboBoxURLVideo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
-    if (flags & wxODCB_PAINTING_CONTROL) {
-        DrawSiteIcon(dc, rect);
-        return;
-    }
-    if (item < 0) return;
-    const wxString url = GetString(item).Strip(wxString::both);
+void CComboBoxURLVideo::DrawDropDownItem(wxDC& dc, const wxRect& rect, size_t item, bool selected) const {
+    if (item >= m_rowTexts.size()) return;
+    const wxString url = m_rowTexts[item].Strip(wxString::both);
     if (url.empty()) return;
-    const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
     const wxRect text(rect.x + 22, rect.y + 2, rect.width - 42, rect.height - 4);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     wxDCClipper clip(dc, rect);
@@ -267,7 +411,7 @@ void CComboBoxURLVideo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int f
     dc.SetTextForeground(selected ? wxColour(198, 255, 198) : wxColour(51, 102, 51));
     DrawMarked(dc, url, m_strFilterText, addressFont, text.x, text.GetBottom() - 13);
 
-    const CVisitedSite* site = SiteOfRow(item);
+    const CVisitedSite* site = SiteOfRow(static_cast<int>(item));
     if (site && wxString::FromUTF8(site->m_strUrl).IsSameAs(url, false)) {
         const wxString title = wxString::FromUTF8(site->m_strTitle);
         if (!title.empty()) {
@@ -282,5 +426,3 @@ void CComboBoxURLVideo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int f
         dc.DrawLine(rect.x, rect.y, rect.GetRight() + 1, rect.y);
     }
 }
-
-wxCoord CComboBoxURLVideo::OnMeasureItem(size_t) const { return kRowHeight; }

@@ -1,12 +1,14 @@
 #pragma once
 #include <wx/bitmap.h>
-#include <wx/odcombo.h>
+#include <wx/combo.h>
 #include <wx/timer.h>
 
 #include <functional>
 #include <vector>
 
 #include "capture/visited_site_list.h"
+
+class CUrlDropDown;
 
 // The hint of the empty box; a box showing it reads as empty.
 extern const wxString g_strUrlHint;
@@ -19,7 +21,11 @@ extern bool g_bNavigatePending;
 // site's icon at its left and a two-line drop-down of the visited sites that
 // filters as the user types. Executing it (Enter, a choice in the list) sends
 // command 1009 (IDC_URL_COMBO) up to the frame.
-class CComboBoxURLVideo : public wxOwnerDrawnComboBox {
+//
+// The drop-down is a window of our own (CUrlDropDown) rather than the combo's
+// popup: that one takes the keyboard while it shows, so the user could not
+// type on while the filtered rows show.
+class CComboBoxURLVideo : public wxComboCtrl {
 public:
     CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSize& size = wxDefaultSize);
     ~CComboBoxURLVideo() override;
@@ -41,6 +47,17 @@ public:
     void FillFiltered(const wxString& filter);
     // The site a row shows.
     const CVisitedSite* SiteOfRow(int row) const;
+    // The rows of the drop-down (addresses), shown or not.
+    unsigned GetCount() const { return static_cast<unsigned>(m_rowTexts.size()); }
+    wxString GetString(unsigned row) const { return row < m_rowTexts.size() ? m_rowTexts[row] : wxString(); }
+    wxArrayString GetStrings() const { return m_rowTexts; }
+    // Empties the rows (not the text, not the visited sites).
+    void Clear() override;
+
+    // The drop-down: shown with the rows it holds; with no rows it stays closed.
+    void ShowDropDown();
+    void HideDropDown();
+    bool IsDropDownShown() const;
 
     // The icon of the current address (null: the default icon is drawn).
     void SetFavicon(const wxBitmap& icon);
@@ -49,26 +66,33 @@ public:
 
     void OnExecute();
     void DrawSiteIcon(wxDC& dc, const wxRect& rect) const;
+    void DrawDropDownItem(wxDC& dc, const wxRect& rect, size_t row, bool selected) const;
 
     CVisitedSiteList m_visitedSites;
     int m_nIconAreaWidth = 0;
     bool m_bTyping = false;
     wxString m_strFilterText;
 
-protected:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
-    wxCoord OnMeasureItem(size_t item) const override;
-    void OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    // The arrow: every visited site; with none the list stays closed.
+    void OnButtonClick() override;
 
 private:
+    void OnListKey(wxKeyEvent& event);
     void OnEditKey(wxKeyEvent& event);
     void OnTextChanged(wxCommandEvent& event);
+    void UpdateDropDown();
     void OnFocus(wxFocusEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnTopLevelActivate(wxActivateEvent& event);
+    void OnTopLevelMove(wxMoveEvent& event);
     void ShowHintIfEmpty();
+    void ChooseRow(size_t row);
     const wxBitmap& SiteBitmap(const CVisitedSite& site) const;
 
     std::vector<int> m_rows;  // site index of each row
-    wxBitmap m_favicon;
+    wxArrayString m_rowTexts;
+    CUrlDropDown* m_dropDown = nullptr;
+    mutable wxBitmap m_favicon;
     wxBitmap m_defaultIcon;
     wxTimer m_hoverTimer;
     std::function<void()> m_onHover;

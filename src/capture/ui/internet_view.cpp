@@ -3,10 +3,13 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+#include <cstdlib>
+
 #include "capture/webview/web_view_module.h"
 #include "platform/library_loader.h"
 #include "platform/maker_server.h"
 #include "platform/paths.h"
+#include "platform/ui/toolkit_start.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ struct WebViewModule {
 const WebViewModule& Module() {
     static const WebViewModule module = [] {
         WebViewModule m;
+        // The engine reads this when it starts; its own processes inherit it.
+        if (ToolkitStartedWithoutGl()) setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
         auto* lib = new LoadedLibrary;  // never unloaded
         std::string error;
         if (!lib->Load(GetProgramFolder() + kWebViewModule, &error)) {

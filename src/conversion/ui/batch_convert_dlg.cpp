@@ -10,6 +10,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "conversion/ui/conv_icons.h"
 #include "conversion/ui/conv_prop_dlg.h"
 #include "conversion/ui/conv_ui_services.h"
@@ -19,6 +22,33 @@ namespace {
 constexpr int kCollapsedHeight = 230;
 constexpr int kExpandedHeight = 398;
 constexpr int kWidth = 406;
+
+// Report columns: the icon keeps its width; the name and the result share
+// the rest in the proportion of their widths, the last one taking what is
+// left, so the whole row shows in the list. The result column is never
+// narrower than the longest fixed caption it shows.
+constexpr int kIconColumn = 22;
+constexpr int kNameColumn = 290;
+constexpr int kResultColumn = 150;
+
+void FitColumns(wxDataViewListCtrl* list) {
+    if (list->GetColumnCount() < 3) return;
+    const int rest = list->GetClientSize().x - kIconColumn - 2;
+    if (rest <= 0) return;
+    const int widest = list->GetTextExtent(conv::kTextErrorConverting).x + 16;
+    const int result = std::min(rest, std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widest));
+    list->GetColumn(1)->SetWidth(rest - result);
+    list->GetColumn(2)->SetWidth(result);
+}
+
+// An error row's icon: images 0 (pending) and 1 (completed) only, so an
+// empty, see-through one.
+wxBitmap EmptyIcon() {
+    wxImage image(16, 16);
+    image.InitAlpha();
+    memset(image.GetAlpha(), 0, 16 * 16);
+    return wxBitmap(image);
+}
 
 bool PaneSettings(CONVERSIONSETTINGS& s) {
     if (!g_pConvPropDlg) return false;
@@ -38,10 +68,11 @@ CBatchConvert::CBatchConvert(wxWindow* parent)
 CBatchConvert::~CBatchConvert() { m_timer.Stop(); }
 
 void CBatchConvert::OnInitDialog() {
-    m_staticTitle = new wxStaticText(this, 1006, "Converting video... please wait", wxPoint(52, 12));
+    m_staticTitle = new wxStaticText(this, 1006, "", wxPoint(52, 12));
     wxFont bold = m_staticTitle->GetFont();
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     m_staticTitle->SetFont(bold);
+    SetHeadline("Converting video... please wait");
     new wxStaticBitmap(this, wxID_ANY, ConvIcon(1017, 32), wxPoint(10, 6));
     m_progress = new wxGauge(this, wxID_ANY, 100, wxPoint(10, 44), wxSize(380, 18));
     m_fileName = new wxStaticText(this, 1009, "", wxPoint(10, 66), wxSize(380, -1));
@@ -89,16 +120,29 @@ void CBatchConvert::OnInitDialog() {
     });
 }
 
+void CBatchConvert::SetHeadline(const wxString& text) {
+    // GTK measures the label before the bold font applies: size it by the
+    // bold text itself, so it shows whole.
+    m_staticTitle->SetLabel(text);
+    const wxSize need = m_staticTitle->GetTextExtent(text);
+    m_staticTitle->SetSize(std::max(need.x + 4, m_staticTitle->GetBestSize().x),
+                           std::max(need.y, m_staticTitle->GetBestSize().y));
+}
+
 void CBatchConvert::CreateReports() {
     m_tab = new wxNotebook(this, 1007, wxPoint(10, 195), wxSize(380, 135));
     auto make = [this](const char* third) {
         auto* list = new wxDataViewListCtrl(m_tab, 1008, wxDefaultPosition, wxDefaultSize,
                                             wxDV_SINGLE | wxDV_ROW_LINES);
-        list->AppendBitmapColumn("", 0, wxDATAVIEW_CELL_INERT, 22);
-        list->AppendTextColumn("Name", wxDATAVIEW_CELL_INERT, 290, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
-        auto* column = new wxDataViewColumn(third, new CProgressCellRenderer, 2, 150, wxALIGN_CENTER,
+        list->AppendBitmapColumn("", 0, wxDATAVIEW_CELL_INERT, kIconColumn);
+        list->AppendTextColumn("Name", wxDATAVIEW_CELL_INERT, kNameColumn, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+        auto* column = new wxDataViewColumn(third, new CProgressCellRenderer, 2, kResultColumn, wxALIGN_CENTER,
                                             wxDATAVIEW_COL_RESIZABLE);
         list->AppendColumn(column, "string");
+        list->Bind(wxEVT_SIZE, [list](wxSizeEvent& e) {
+            e.Skip();
+            FitColumns(list);
+        });
         return list;
     };
     m_reportConversions = make("Progress");
@@ -110,7 +154,7 @@ void CBatchConvert::CreateReports() {
 void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index) {
     const CConvRecord& r = rows[index];
     // Images 0 (pending) and 1 (completed) only: an error row shows no icon.
-    wxBitmap icon = r.m_nIcon == 0 ? ConvIcon(169, 16) : r.m_nIcon == 1 ? ConvIcon(168, 16) : wxBitmap(16, 16);
+    wxBitmap icon = r.m_nIcon == 0 ? ConvIcon(169, 16) : r.m_nIcon == 1 ? ConvIcon(168, 16) : EmptyIcon();
     wxVector<wxVariant> values;
     values.push_back(wxVariant(icon));
     values.push_back(wxVariant(wxString::FromUTF8(r.m_strName)));
@@ -200,7 +244,7 @@ void CBatchConvert::OnTimer() {
     m_fileName->Hide();
     m_progress->Hide();
     SetTitle(conv::kTextComplete);
-    m_staticTitle->SetLabel(conv::kTextHeadlineComplete);
+    SetHeadline(conv::kTextHeadlineComplete);
     m_remainingLabel->SetLabel(conv::kTextConvertedLabel);
     m_remaining->SetLabel(wxString::Format("%d", result.converted));
     m_btnCancel->SetLabel(conv::kTextClose);

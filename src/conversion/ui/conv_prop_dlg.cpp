@@ -3,9 +3,12 @@
 #include "platform/paths.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
+
+#include <algorithm>
 
 #include "app/ui/wx_ids.h"
 #include "conversion/conv_profiles.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr ConvItem kItems[] = {ConvItem::Size, ConvItem::VideoBitrate, ConvItem::FrameRate, ConvItem::SampleRate,
                                ConvItem::AudioBitrate};
 constexpr const char* kDefaultProfile = "(default)";
+constexpr int kProfileRowTop = 230;
 }  // namespace
 
 CConvPropDlg::CConvPropDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY) { OnInitDialog(); }
@@ -34,8 +38,8 @@ CConvPropDlg::~CConvPropDlg() {
 }
 
 void CConvPropDlg::OnInitDialog() {
-    m_save = new wxBitmapButton(this, 1004, ConvIcon(1020, 16));
-    m_save->SetLabel("Save Settings");
+    m_save = new wxButton(this, 1004, "Save Settings");
+    m_save->SetBitmap(ConvIcon(1020, 16));
     m_save->SetToolTip("Save settings");
     m_delete = new wxBitmapButton(this, 1005, ConvIcon(1018, 16));
     m_delete->SetToolTip("Delete settings");
@@ -80,17 +84,28 @@ void CConvPropDlg::OnInitDialog() {
     const int stored = conv::ReadMainFrameInt("convFormatSelected", conv::kDefaultFormatRow);
     m_format->SetSelection(stored >= 0 && stored < conv::kFormatRowCount ? stored : wxNOT_FOUND);
     OnFormatSelChange();
-    SetMinSize(wxSize(220, 256));
+    SetMinSize(wxSize(220, kProfileRowTop + ProfileRowHeight() + 2));
     OnSize();
+}
+
+int CConvPropDlg::ProfileRowHeight() const {
+    // The toolkit's natural heights for the font: fixed heights clip the text.
+    return std::max({22, m_profiles->GetBestSize().y, m_save->GetBestSize().y, m_delete->GetBestSize().y});
 }
 
 void CConvPropDlg::OnSize() {
     const int cx = GetClientSize().x;
     m_format->SetSize(2, 2, std::max(cx - 4, 10), 20);
     m_grid->SetSize(2, 30, std::max(cx - 4, 10), 196);
-    m_save->SetSize(2, 230, 100, 22);
-    m_delete->SetSize(105, 230, 25, 22);
-    m_profiles->SetSize(132, 230, std::max(cx - 134, 10), 18);
+    // The profile row: the buttons as wide as their labels need (at least as
+    // laid out originally), the profile box fills the rest.
+    const int h = ProfileRowHeight();
+    const int saveWidth = std::max(100, m_save->GetBestSize().x);
+    const int deleteWidth = std::max(25, m_delete->GetBestSize().x);
+    m_save->SetSize(2, kProfileRowTop, saveWidth, h);
+    m_delete->SetSize(2 + saveWidth + 3, kProfileRowTop, deleteWidth, h);
+    const int boxLeft = 2 + saveWidth + 3 + deleteWidth + 2;
+    m_profiles->SetSize(boxLeft, kProfileRowTop, std::max(cx - boxLeft - 2, 10), h);
 }
 
 void CConvPropDlg::ShowModel() {

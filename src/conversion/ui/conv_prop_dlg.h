@@ -12,6 +12,7 @@ class wxPropertyGrid;
 class wxPGProperty;
 class wxPropertyGridEvent;
 class wxBitmapButton;
+class wxButton;
 class wxChoice;
 
 // The content of the "Video Conversion Settings" pane: the format box, the
@@ -38,6 +39,7 @@ public:
     wxPropertyGrid* Grid() const { return m_grid; }
     wxPGProperty* ItemProperty(conv::ConvItem item) const { return m_props[static_cast<int>(item)]; }
     wxChoice* ProfileBox() const { return m_profiles; }
+    wxButton* SaveButton() const { return m_save; }
 
     void OnFormatSelChange();
     void OnProfileSelChange();
@@ -51,13 +53,14 @@ private:
     void OnCustomBitrate();
     void ShowModel();  // the model's lists, values and read-only flags into the grid
     void OnSize();
+    int ProfileRowHeight() const;
     std::string ProfilesFolder() const;
 
     conv::CConvSettingsModel m_model;
     CFormatCombo* m_format = nullptr;
     wxPropertyGrid* m_grid = nullptr;
     std::array<wxPGProperty*, conv::kConvItemCount> m_props{};
-    wxBitmapButton* m_save = nullptr;
+    wxButton* m_save = nullptr;
     wxBitmapButton* m_delete = nullptr;
     wxChoice* m_profiles = nullptr;
     int m_nConvFormatSelected = conv::kDefaultFormatRow;

@@ -3,6 +3,8 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "conversion/format_rows.h"
 #include "conversion/ui/conv_icons.h"
 
@@ -48,8 +50,11 @@ void CFormatCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags)
     wxRect textRect(rect.x + 23, rect.y, rect.width - 23, rect.height);
     dc.DrawLabel(bar == wxNOT_FOUND ? text : text.Left(bar), textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     if (bar != wxNOT_FOUND) {
+        // The hint at 165 pixels, or after the name when the font makes the
+        // name reach that far.
+        const int hintX = std::max(165, 23 + dc.GetTextExtent(text.Left(bar)).x + dc.GetCharWidth());
         dc.SetTextForeground(wxColour(127, 127, 127));
-        wxRect hintRect(rect.x + 165, rect.y, std::max(0, rect.width - 165), rect.height);
+        wxRect hintRect(rect.x + hintX, rect.y, std::max(0, rect.width - hintX), rect.height);
         dc.DrawLabel(text.Mid(bar + 1), hintRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
     const wxBitmap icon = ConvIcon(conv::FormatRowIcon(item), 16);

@@ -2,6 +2,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dnd.h>
 
 #include "explorer/path_list.h"
 
@@ -23,14 +24,14 @@ std::optional<std::string> Read(const char* format) {
 }
 }  // namespace
 
-bool WriteFileClipboard(const std::string& pathList, bool cut, std::string& error) {
+bool WriteFileClipboard(const std::vector<std::string>& paths, bool cut, std::string& error) {
     wxClipboard* clip = wxTheClipboard;
     clip->UsePrimarySelection(false);
     if (!clip->Open()) {
         error = "Cannot open the Clipboard";
         return false;
     }
-    const auto paths = SplitPathList(pathList);
+    const std::string pathList = JoinPathList(paths);
     auto* all = new wxDataObjectComposite;
     all->Add(Custom(fileclip::kPathList, pathList), true);
     all->Add(Custom(fileclip::kGnomeCopiedFiles, MakeGnomeCopiedFiles(paths, cut)));
@@ -61,3 +62,12 @@ bool ReadFileClipboard(ClipboardOffer& offer) {
 }
 
 const std::string& LastFileClipboardList() { return g_lastList; }
+
+void DragFiles(wxWindow* source, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    wxDataObjectComposite data;
+    data.Add(Custom(fileclip::kUriList, MakeUriList(paths)), true);
+    data.Add(Custom(fileclip::kDragMarker, std::string(1, '\0')));
+    wxDropSource drag(data, source);
+    drag.DoDragDrop(wxDrag_AllowMove);
+}

@@ -9,3 +9,7 @@ class wxWindow;
 AskReplace AskReplaceWithDialog(wxWindow* parent);
 // Shows the problems of a batch; nothing when there were none.
 void ShowBatchProblems(wxWindow* parent, const FileBatchReport& report);
+// Delete: asks over `parent` (raised first), then moves the items to the
+// Trash; what went and what failed (shown). Nothing done when the user says
+// No.
+FileBatchReport TrashAfterAsking(wxWindow* parent, const std::vector<std::string>& paths);

@@ -1,5 +1,6 @@
 #include "explorer/ui/file_prop_dlg.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -19,6 +20,7 @@
 #include "explorer/thumbnail_cache.h"
 #include "explorer/ui/image_preview.h"
 #include "explorer/ui/picture_ctrl.h"
+#include "explorer/ui/shell_list_ctrl.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/ui/shell_file_icon.h"
@@ -219,6 +221,7 @@ void CFilePropDlg::RequestDetails(std::string name, std::string type, std::strin
     const std::string current = GetCurrentPath();
     if (current != name) name = current;
     auto request = std::make_unique<DETAILSREQUEST>();
+    request->strSelection = current;
     request->pPane = this;
     request->strName = std::move(name);
     request->strPath = std::move(path);
@@ -267,7 +270,19 @@ bool CFilePropDlg::RunOnUi(const std::function<void()>& fn) {
 }
 
 void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
-    if (!RunOnUi([&] { BeginRebuild(r); })) return;
+    // Each step on the user-interface thread first checks that the request is
+    // still about the selected item; when the user has moved on, the rest is
+    // dropped (the new selection has its own request) and the same item may
+    // be shown again later.
+    bool current = true;
+    auto stillCurrent = [&] { return current = current && GetCurrentPath() == r.strSelection; };
+    if (!RunOnUi([&] {
+            if (stillCurrent()) BeginRebuild(r);
+        }) ||
+        !current) {
+        g_strLastDetailsKey.clear();
+        return;
+    }
     const std::string folder = GetThumbnailsFolder();
     mkdir(folder.c_str(), 0700);  // one level; a failure shows later as a missing strip
 
@@ -280,6 +295,7 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
         InfoFile info;
         const bool haveInfo = frame.ok && ReadInfoFile(InfoPathFor(folder, r.strPath), info);
         RunOnUi([&] {
+            if (!stillCurrent()) return;
             SetText(kName, GetFileNameFromPath(r.strName));
             SetNameHighlight(false);
             ShowControl(kFrameTime, true);
@@ -296,8 +312,11 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
         PreparedFrame picture;
         if (kind == ItemKind::File)
             picture = PrepareThumbnailFrame(r.strPath, kDrawWholeImage, 128, m_nSlideFrame);
-        RunOnUi([&] { ShowOther(r, isFolder, picture); });
+        RunOnUi([&] {
+            if (stillCurrent()) ShowOther(r, isFolder, picture);
+        });
     }
+    if (!current) g_strLastDetailsKey.clear();
     RunOnUi([&] {
         Refresh(true);
         Update();
@@ -312,8 +331,12 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     if (auto* icon = dynamic_cast<BitmapIcon*>(r.hIcon.get())) m_hIcon = *icon->bitmap;
     r.hIcon.reset();
     m_strFilePath = r.strPath;
+    m_count = {};
     ClearDetails();
     SetSlideTimer(false);
+    // The name goes with the facts below, so the pane never pairs one item's
+    // name with another's facts while the rest is made.
+    SetText(kName, GetFileNameFromPath(r.strName));
     SetText(kType, r.strType);
     SetText(kModified, r.strModified);
     SetText(kSize, r.strSize);
@@ -331,20 +354,13 @@ void CFilePropDlg::ShowOther(const DETAILSREQUEST& r, bool isFolderPath,
     for (int id = kLabelModified; id <= kCreated; ++id) ShowControl(id, false);
     for (const auto& m : kMedia) ShowControl(m.id, false);
 
-    switch (ClassifyItem(r.strName, r.strPath, r.bListed, isFolderPath)) {
+    switch (const ItemKind kind = ClassifyItem(r.strName, r.strPath, r.bListed, isFolderPath)) {
         case ItemKind::UnlistedFolder:
-            ShowBigIcon(180);
-            SetText(kName, FolderCountText(CountFolderItemsForDetails(r.pList),
-                                           GetFileNameFromPath(r.strName)));
+        case ItemKind::ListedFolder:
+            m_count = {r.pList, GetFileNameFromPath(r.strName), kind == ItemKind::ListedFolder};
+            ShowFolderCount();
             SetNameHighlight(true);
             return;
-        case ItemKind::ListedFolder: {
-            const int count = CountFolderItemsForDetails(r.pList);
-            ShowBigIcon(count > 0 ? 181 : 180);
-            SetText(kName, FolderCountText(count, GetFileNameFromPath(r.strName)));
-            SetNameHighlight(true);
-            return;
-        }
         case ItemKind::FolderWithoutPath:
             ShowBigIcon(183);
             SetText(kName, GetFileNameFromPath(r.strName));
@@ -426,7 +442,10 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     const std::string text = InfoTextFromLine(info->line1);
     SetText(kFrameTime, info->stamps[0]);
     Place(kFrameTime, 20, 134, 60, 18);
-    Place(kSlideShow, 80, 132, 80, 18);
+    // Never below the check box's own least size: GTK complains on every
+    // redraw of a check box squeezed under it.
+    const wxSize box = m_btnSlideShow->GetBestSize();
+    Place(kSlideShow, 80, 132 - std::max(0, box.y - 18) / 2, std::max(80, box.x), std::max(18, box.y));
     const MediaInfoFields f = ParseMediaInfo(text);
     struct Row {
         int id, dx, y, w;
@@ -511,6 +530,21 @@ void CFilePropDlg::LayoutFileFacts() {
     Place(kModified, 260, 56, 128, 18);
     Place(kSize, 260, 74, 128, 18);
     Place(kCreated, 260, 92, 128, 18);
+}
+
+void CFilePropDlg::ShowFolderCount() {
+    const int count = CountFolderItemsForDetails(m_count.list, m_strFilePath);
+    ShowBigIcon(m_count.listed && count > 0 ? 181 : 180);
+    SetText(kName, FolderCountText(count, m_count.name));
+}
+
+void CFilePropDlg::OnListRowsChanged(CShellListCtrl* list) {
+    // A job that rebuilds the pane meanwhile shows its own count.
+    if (!list || list != m_count.list) return;
+    // Only while the list shows that folder, or has it selected; another
+    // folder there gets its own request.
+    if (list->GetFolderPath() != m_strFilePath && list->GetFirstSelectedPath() != m_strFilePath) return;
+    ShowFolderCount();
 }
 
 void CFilePropDlg::ShowBigIcon(int iconId) {

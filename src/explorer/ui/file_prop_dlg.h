@@ -52,6 +52,11 @@ public:
     // The file-icon display. User-interface thread.
     void ShowFileIcon(const std::string& path);
 
+    // A list's rows changed (a folder shown, refreshed, or changed on disk):
+    // the folder count on view, when it came from that list, is counted
+    // again. User-interface thread.
+    void OnListRowsChanged(CShellListCtrl* list);
+
     // At close: ends the jobs (a job waiting for the thumbnail executable or
     // for this thread gives up) before the window goes away.
     void StopJobs();
@@ -89,6 +94,7 @@ private:
     void LayoutItemHeader();
     void LayoutFileFacts();
     void ShowBigIcon(int iconId);
+    void ShowFolderCount();
     void SetExpandable(bool expandable);
     void SetNameHighlight(bool highlight);
     void SetSlideTimer(bool run);
@@ -112,6 +118,13 @@ private:
     std::atomic<int> m_nSlideFrame{0};   // frame of the strip on view, 0-2
     bool m_bNameHighlight = false;
     bool m_bExpandable = false;
+    // The folder count on view: the list it was asked of (none when the pane
+    // shows no count), the folder's name, and whether the request was listed.
+    struct FolderCount {
+        CShellListCtrl* list = nullptr;
+        std::string name;
+        bool listed = false;
+    } m_count;
     wxTimer m_slideTimer;
     CDetailsJobs m_jobs;
 };

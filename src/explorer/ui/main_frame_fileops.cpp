@@ -6,7 +6,6 @@
 #include "explorer/file_batch.h"
 #include "explorer/send_to.h"
 #include "explorer/shell_link.h"
-#include "explorer/disc_burn.h"
 #include "explorer/ui/burn_disc_dlg.h"
 #include "explorer/ui/file_filter_dlg.h"
 #include "explorer/ui/file_op_ui.h"
@@ -84,12 +83,7 @@ bool FileOpsSelectionCommandsEnabled(CMainFrame& frame) {
 
 void FileOpsBurnDisc(CMainFrame& frame) {
     CShellListCtrl* list = frame.ActiveList();
-    std::string staging;
-    if (list && GetBurnStagingFolder(staging) == 0) {
-        const std::string paths = list->GetSelectedPathList();
-        ShowBatchProblems(&frame, CopyFilesToFolder(paths, staging, AskReplaceWithDialog(&frame)));
-    }
-    BurnDiscWithDialog(&frame);
+    BurnFilesWithDialog(&frame, list ? list->GetSelectedPaths() : std::vector<std::string>());
 }
 
 void FileOpsShowFileFilterDialog(CMainFrame& frame, std::string& filter) {

@@ -10,6 +10,8 @@
 #include "app/ui/wx_ids.h"
 #include "explorer/prompt_layout.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kHeadingId = 56027;
 constexpr int kCheckId = 41029;
@@ -96,12 +98,27 @@ int CDropPromptDlg::ShowModal() {
     const PromptLayout l = LayoutPromptMessage(m_strMessage);
     m_chkShowAgain->SetValue(m_setting);
     m_message->SetLabel(wxString::FromUTF8(l.text));
-    SetSize(wxSize(l.dialogWidth, l.dialogHeight));
-    m_message->SetSize(wxSize(l.messageWidth, l.messageHeight));
-    m_question->Move(l.questionX, l.questionY);
-    m_chkShowAgain->Move(l.checkX, l.checkY);
-    m_ok->Move(l.okX, l.buttonsY);
-    m_cancel->Move(l.cancelX, l.buttonsY);
+    // The layout's sizes, grown where this font needs more: every line of
+    // the message shows, and the question and the rest stay below it.
+    const wxSize text = m_message->GetBestSize();
+    const wxPoint at = m_message->GetPosition();
+    const int messageWidth = std::max(l.messageWidth, text.x);
+    const int messageHeight = std::max(l.messageHeight, text.y);
+    const int down = std::max(0, at.y + messageHeight + 10 - l.questionY);
+    const int wider = std::max(0, at.x + messageWidth + 20 - l.dialogWidth);
+    SetSize(wxSize(l.dialogWidth + wider, l.dialogHeight + down));
+    m_message->SetSize(wxSize(messageWidth, messageHeight));
+    m_question->Move(l.questionX, l.questionY + down);
+    m_chkShowAgain->Move(l.checkX, l.checkY + down);
+    m_ok->Move(l.okX + wider, l.buttonsY + down);
+    m_cancel->Move(l.cancelX + wider, l.buttonsY + down);
+    // The buttons inside the client area, with a margin, whatever the frame takes.
+    const wxSize need(m_cancel->GetRect().GetRight() + 12, m_ok->GetRect().GetBottom() + 12);
+    wxSize client = GetClientSize();
+    if (client.x < need.x || client.y < need.y) {
+        client.IncTo(need);
+        SetClientSize(client);
+    }
     CentreOnScreen();
     return wxDialog::ShowModal();
 }

@@ -3,8 +3,11 @@
 #include "app/shared_state.h"
 #include "explorer/ui/file_prop_dlg.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -15,8 +18,15 @@
 #include "explorer/current_path.h"
 #include "explorer/select_path.h"
 #include "explorer/shell_list_base.h"
+#include "explorer/context_menu_model.h"
+#include "explorer/shell_pidl.h"
+#include "explorer/ui/context_menu_ui.h"
+#include "explorer/ui/file_clipboard.h"
+#include "explorer/ui/file_op_ui.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/shell_notify.h"
+#include "platform/display_text.h"
+#include "platform/modal_skinning.h"
 
 struct CPT_TreeList::ItemData : wxTreeItemData {
     explicit ItemData(IdList l) : list(std::move(l)) {}
@@ -31,7 +41,8 @@ constexpr uint32_t kTreeMask = 0xA60FE000;
 CPT_TreeList::CPT_TreeList(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxPoint(0, 0), wxSize(100, 100),
                  wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT | wxBORDER_SIMPLE),
-      m_timer(this) {
+      m_timer(this),
+      m_pointerPoll(this) {
     Hide();
     auto* images = new wxImageList(16, 16, true, 2);
     images->Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
@@ -40,12 +51,15 @@ CPT_TreeList::CPT_TreeList(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CPT_TreeList::OnExpanding, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CPT_TreeList::OnSelChanged, this);
     Bind(wxEVT_MOTION, &CPT_TreeList::OnMotion, this);
-    Bind(wxEVT_TIMER, &CPT_TreeList::OnTimer, this);
+    Bind(wxEVT_TIMER, &CPT_TreeList::OnTimer, this, m_timer.GetId());
+    Bind(wxEVT_TIMER, &CPT_TreeList::OnPointerPoll, this, m_pointerPoll.GetId());
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { HidePopup(); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        HidePopup();
+        if (!m_bBusy) HidePopup();
         e.Skip();
     });
+    Bind(wxEVT_RIGHT_DOWN, &CPT_TreeList::OnRightDown, this);
+    Bind(wxEVT_TREE_BEGIN_DRAG, &CPT_TreeList::OnBeginDrag, this);
     PopulateTree();
 }
 
@@ -60,7 +74,8 @@ void CPT_TreeList::AssociateList(CShellListCtrl* list) {
 
 wxTreeItemId CPT_TreeList::AddFolder(const wxTreeItemId& parent, const IdList& list) {
     const ShellNamespace& ns = ShellNamespace::Get();
-    const wxTreeItemId item = AppendItem(parent, wxString::FromUTF8(ns.DisplayName(list)), 0, 1, new ItemData(list));
+    const wxString text = wxString::FromUTF8(DisplayText(ns.DisplayName(list)));
+    const wxTreeItemId item = AppendItem(parent, text, 0, 1, new ItemData(list));
     if (ns.Attributes(list, kTreeMask) & sfgao::HASSUBFOLDER) SetItemHasChildren(item, true);
     return item;
 }
@@ -288,12 +303,16 @@ void CPT_TreeList::TogglePopup(wxWindow* pane, wxWindow* pathBox) {
     SetSize(at.x, at.y, paneSize.x - 25, paneSize.y * 5 / 6);
     Show();
     Raise();
+    if (const wxTreeItemId sel = GetSelection(); sel.IsOk()) EnsureVisible(sel);
     SetFocus();
     m_timer.Start(5000);
+    m_lastPointer = wxGetMousePosition();
+    m_pointerPoll.Start(50);
 }
 
 void CPT_TreeList::HidePopup() {
     m_timer.Stop();
+    m_pointerPoll.Stop();
     if (IsShown()) Hide();
 }
 
@@ -305,7 +324,7 @@ bool CPT_TreeList::CursorOutside() const {
 }
 
 void CPT_TreeList::OnMotion(wxMouseEvent& e) {
-    if (IsShown() && CursorOutside()) {
+    if (IsShown() && !m_bBusy && CursorOutside()) {
         if (HasCapture()) ReleaseMouse();
         HidePopup();
     }
@@ -313,5 +332,96 @@ void CPT_TreeList::OnMotion(wxMouseEvent& e) {
 }
 
 void CPT_TreeList::OnTimer(wxTimerEvent&) {
-    if (CursorOutside()) HidePopup();
+    if (!m_bBusy && CursorOutside()) HidePopup();
+}
+
+void CPT_TreeList::OnPointerPoll(wxTimerEvent&) {
+    const wxPoint now = wxGetMousePosition();
+    if (now == m_lastPointer) return;
+    m_lastPointer = now;
+    if (IsShown() && !m_bBusy && CursorOutside()) HidePopup();
+}
+
+std::string CPT_TreeList::ItemPath(const wxTreeItemId& item) const {
+    const ItemData* d = DataOf(item);
+    if (!d) return {};
+    auto p = ShellNamespace::Get().PathOf(d->list);
+    return p ? *p : std::string();
+}
+
+void CPT_TreeList::OnRightDown(wxMouseEvent& e) {
+    // Not skipped: the tree's own handling would select the item, and with
+    // it show that folder in the pane.
+    SetFocus();
+    int flags = 0;
+    const wxTreeItemId item = HitTest(e.GetPosition(), flags);
+    if (item.IsOk() && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL)))
+        ShowItemMenu(item, e.GetPosition());
+}
+
+void CPT_TreeList::ShowItemMenu(const wxTreeItemId& item, const wxPoint& client) {
+    using namespace shellmenu;
+    // Items without a path (Desktop, Computer, Internet) can only be opened.
+    MenuModel model = ItemPath(item).empty() ? MenuModel{{OPEN, "Open", {}}} : ShellItemEntries(true, {});
+    wxMenu menu;
+    AppendMenuModel(menu, model);
+    m_bBusy = true;
+    const int id = GetPopupMenuSelectionFromUser(menu, client);
+    m_bBusy = false;
+    if (id != wxID_NONE) OnItemMenuChoice(item, id);
+}
+
+void CPT_TreeList::OnItemMenuChoice(const wxTreeItemId& item, int id) {
+    using namespace shellmenu;
+    const std::string path = ItemPath(item);
+    wxWindow* top = wxGetTopLevelParent(this);
+    switch (id) {
+    case OPEN:
+        SelectItem(item);
+        break;
+    case CUT:
+    case COPY: {
+        std::string error;
+        if (WriteFileClipboard({path}, id == CUT, error)) {
+            g_bClipboardIsCut = id == CUT;
+        } else {
+            BeginModalSkinning();
+            wxMessageBox(wxString::FromUTF8(error), wxTheApp->GetAppDisplayName(), wxOK, top);
+            EndModalSkinning();
+        }
+        break;
+    }
+    case DELETE: {
+        m_bBusy = true;
+        const FileBatchReport report = TrashAfterAsking(top, {path});
+        m_bBusy = false;
+        if (report.done.empty()) break;
+        // The selection leaves the deleted folder (or one inside it) for its parent.
+        const wxTreeItemId parent = GetItemParent(item);
+        for (wxTreeItemId s = GetSelection(); s.IsOk(); s = GetItemParent(s))
+            if (s == item) {
+                SelectItem(parent);
+                break;
+            }
+        Delete(item);
+        break;
+    }
+    case PROPERTIES:
+        if (auto& verbs = CXTPShellPidl::ShellVerbs()) verbs(PROPERTIES, {path});
+        break;
+    default: break;
+    }
+}
+
+void CPT_TreeList::OnBeginDrag(wxTreeEvent& e) {
+    const wxTreeItemId item = e.GetItem();
+    // The Desktop has no parent folder and is not dragged; nor is an item
+    // without a path.
+    if (!item.IsOk() || item == GetRootItem()) return;
+    const std::string path = ItemPath(item);
+    if (path.empty()) return;
+    m_bBusy = true;
+    DragFiles(this, {path});
+    m_bBusy = false;
+    if (IsShown() && CursorOutside()) HidePopup();
 }

@@ -52,10 +52,25 @@ private:
     void OnSelChanged(wxTreeEvent& e);
     void OnMotion(wxMouseEvent& e);
     void OnTimer(wxTimerEvent& e);
+    void OnPointerPoll(wxTimerEvent& e);
     bool CursorOutside() const;
+    // The item's menu on a right click (the selection stays), and dragging
+    // an item out as the list drags its rows.
+    void OnRightDown(wxMouseEvent& e);
+    void ShowItemMenu(const wxTreeItemId& item, const wxPoint& client);
+    void OnItemMenuChoice(const wxTreeItemId& item, int id);
+    void OnBeginDrag(wxTreeEvent& e);
+    std::string ItemPath(const wxTreeItemId& item) const;
 
     CShellListCtrl* m_pList = nullptr;
     wxComboBox* m_pCombo = nullptr;
     bool m_bTunnelling = false;
     wxTimer m_timer;
+    // The popup closes on a pointer move outside it, wherever the pointer
+    // is: its position is polled while the popup is shown, since the tree
+    // hears of moves over itself only.
+    wxTimer m_pointerPoll;
+    wxPoint m_lastPointer;
+    // A menu or a drag of the tree's own is open: the popup stays.
+    bool m_bBusy = false;
 };

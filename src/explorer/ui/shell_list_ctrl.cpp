@@ -3,10 +3,12 @@
 #include <fcntl.h>
 
 #include "platform/desktop_apps.h"
+#include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
+#include "explorer/ui/modified_column.h"
 #include "explorer/shell_text_format.h"
 
 #include <wx/app.h>
@@ -19,37 +21,40 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "explorer/context_menu_model.h"
 #include "explorer/current_path.h"
 #include "explorer/details_jobs.h"
+#include "explorer/selection_walk.h"
 #include "explorer/shell_file_rules.h"
+#include "explorer/ui/context_menu_ui.h"
 #include "explorer/ui/pt_tree_list.h"
 #include "explorer/ui/shell_notify.h"
 
 namespace {
-void AppendModel(wxMenu& menu, const MenuModel& model) {
-    for (const auto& e : model) {
-        if (e.IsSeparator()) menu.AppendSeparator();
-        else if (!e.sub.empty()) {
-            auto* sub = new wxMenu;
-            AppendModel(*sub, e.sub);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(e.text));
-        } else menu.Append(e.id, wxString::FromUTF8(e.text));
-    }
+// The Modified column grows to the locale's longest date and time.
+int ColumnWidth(const wxWindow& list, const ShellColumn& column) {
+    return column.stringId == 9339 ? ModifiedColumnWidth(list, column.width) : column.width;
 }
 }  // namespace
 
 CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxPoint(0, 50), wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_EDIT_LABELS | wxBORDER_NONE),
-      m_images(16, 16, true, 2) {
+      m_images(16, 16, true, 2), m_largeImages(32, 32, true, 2) {
     m_images.Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
     m_images.Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
+    m_largeImages.Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(32, 32)));
+    m_largeImages.Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(32, 32)));
     SetImageList(&m_images, wxIMAGE_LIST_SMALL);
+    SetImageList(&m_largeImages, wxIMAGE_LIST_NORMAL);
     for (const auto& c : Columns())
-        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
+        AppendColumn(c.caption, c.align == ShellColumn::Right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                     ColumnWidth(*this, c));
     m_cutAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CShellListCtrl::OnActivated, this);
@@ -65,8 +70,9 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         e.Skip();
         OnItemChanged(false);
     });
+    m_walkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionWalkTick(); });
     m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (GetSelectedRows().empty()) RequestFolderDetails();
+        if (GetSelectedItemCount() == 0) RequestFolderDetails();
     });
     Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CShellListCtrl::OnBeginDrag, this);
@@ -74,21 +80,32 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         m_clickedSoleRow = GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
         e.Skip();
     });
+    GetItemArea()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+        ++m_nRightPresses;
+        e.Skip();
+    });
+    // Alt+F12 starts and stops the selection walk (the key event carries the
+    // modifiers as they were when the key was pressed).
+    GetItemArea()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_F12 && e.GetModifiers() == wxMOD_ALT) ToggleSelectionWalk();
+        else e.Skip();
+    });
     InitFileOps();
+    SetLive(true);
 }
 
 CShellListCtrl::~CShellListCtrl() {
-    {
-        std::lock_guard lock(m_answer->m);
-        m_answer->closed = true;
-    }
-    m_answer->cv.notify_all();
+    SetLive(false);
+    if (m_walkTimer.IsRunning()) g_bAutoWalk = false;
     StopWatcher();
 }
 
 wxWindow* CShellListCtrl::GetItemArea() const {
+    // The rows' window is one of the control's children (the other is the
+    // column header); its type is private to the toolkit, so it is found by
+    // its address.
     for (wxWindow* child : GetChildren())
-        if (child->GetClassInfo() && wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow") return child;
+        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) return child;
     return const_cast<CShellListCtrl*>(this);
 }
 
@@ -102,21 +119,89 @@ void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRo
     if (code == shellnotify::FOLDER_CHANGED && m_pTree) m_pTree->RefreshSelectedChildren();
 }
 
+void CShellListCtrl::OnRowsChanging() {
+    m_kept = {GetShownFolder(), {}, std::nullopt};
+    const auto& rows = Rows();
+    for (int r : GetSelectedRows())
+        if (r < static_cast<int>(rows.size())) m_kept.selected.push_back(rows[r].item);
+    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focus >= 0 && focus < static_cast<long>(rows.size())) m_kept.focused = rows[focus].item;
+}
+
 void CShellListCtrl::OnRowsChanged() {
-    SetItemCount(static_cast<long>(Rows().size()));
+    // Row numbers mean other items now: no selection or focus stays on them.
+    if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
+        SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
+    if (IsVirtual()) SetItemCount(static_cast<long>(Rows().size()));
+    else InsertRowItems();
+    KeptSelection kept = std::move(m_kept);
+    m_kept = {};
+    if (kept.folder == GetShownFolder()) RestoreSelection(kept);
+    FollowEditedItem();
+    Refresh();
+    if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
+}
+
+void CShellListCtrl::FollowEditedItem() {
+    wxTextCtrl* edit = GetEditControl();
+    if (!edit || m_renamePath.empty()) return;
+    for (size_t i = 0; i < Rows().size(); ++i) {
+        if (GetItemPath(static_cast<int>(i)) != m_renamePath) continue;
+        wxRect rect;  // in the list's coordinates; the editor lies in the rows' window
+        if (!GetItemRect(static_cast<long>(i), rect)) return;
+        const int y = GetItemArea()->ScreenToClient(ClientToScreen(rect.GetPosition())).y;
+        edit->Move(edit->GetPosition().x, y + (rect.height - edit->GetSize().y) / 2);
+        return;
+    }
+}
+
+void CShellListCtrl::InsertRowItems() {
+    Freeze();
+    DeleteAllItems();
+    const bool large = m_view == LargeIcons;
+    const auto& rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        InsertItem(static_cast<long>(i), wxString::FromUTF8(NameText(rows[i])), RowImage(rows[i], large));
+    RefreshRowLooks();
+    Thaw();
+}
+
+void CShellListCtrl::RefreshRowLooks() {
+    if (!IsVirtual()) {
+        const wxColour normal = GetForegroundColour();
+        for (long i = 0; i < GetItemCount(); ++i) {
+            const wxListItemAttr* attr = OnGetItemAttr(i);
+            SetItemTextColour(i, attr ? attr->GetTextColour() : normal);
+        }
+    }
     Refresh();
 }
 
+void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
+    if (kept.selected.empty() && !kept.focused) return;
+    auto key = [](const ShellItem& item) { return std::tuple(static_cast<int>(item.kind), item.name, item.path); };
+    std::set<decltype(key(ShellItem{}))> selected;
+    for (const ShellItem& item : kept.selected) selected.insert(key(item));
+    const auto& rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        long state = selected.count(key(rows[i].item)) ? wxLIST_STATE_SELECTED : 0;
+        if (kept.focused && *kept.focused == rows[i].item) state |= wxLIST_STATE_FOCUSED;
+        if (state) SetItemState(static_cast<long>(i), state, state);
+    }
+}
+
 void CShellListCtrl::PostWatcherReport(int code) {
-    // The watcher's thread: the list itself handles it on the user-interface thread.
+    // The watcher's thread: the list itself handles it on the user-interface
+    // thread. The selection follows its items through the new filling; a file
+    // change scrolls it back into view.
     CallAfter([this, code] {
-        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         OnShellNotify(code);
-        if (code == shellnotify::FILE_CHANGED && first >= 0 && first < GetItemCount()) {
-            SetItemState(first, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-            EnsureVisible(first);
-        }
+        if (code != shellnotify::FILE_CHANGED) return;
+        long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (shown < 0 || !wxListCtrl::GetItemState(shown, wxLIST_STATE_SELECTED))
+            shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (shown >= 0) EnsureVisible(shown);
     });
 }
 
@@ -124,7 +209,7 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return {};
     const ShellRow& r = Rows()[item];
     switch (column) {
-    case 0: return wxString::FromUTF8(NameText(r));
+    case 0: return wxString::FromUTF8(DisplayText(NameText(r)));  // a name that is not UTF-8 still shows
     case 1: return wxString::FromUTF8(SizeText(r));
     case 2: return wxString::FromUTF8(TypeText(r));
     case 3: return wxString::FromUTF8(ModifiedText(r));
@@ -134,17 +219,24 @@ wxString CShellListCtrl::OnGetItemText(long item, long column) const {
 
 int CShellListCtrl::OnGetItemImage(long item) const {
     if (item < 0 || item >= static_cast<long>(Rows().size())) return -1;
-    const ShellRow& row = Rows()[item];
+    return RowImage(Rows()[item], false);
+}
+
+int CShellListCtrl::RowImage(const ShellRow& row, bool large) const {
     if (row.IsFolder()) return 0;
-    // The icon of the file's type, with the link arrow for a link; one image
-    // per type and overlay, made the first time a row of that type is drawn.
+    // The icon of the file's type from the desktop's icon theme, with the
+    // link arrow for a link; one image per type and overlay, made the first
+    // time a row of that type is shown.
     const bool link = (row.attributes & sfgao::LINK) != 0;
     const std::string key = GuessContentType(row.item.name) + (link ? "|link" : "");
-    if (const auto it = m_typeImages.find(key); it != m_typeImages.end()) return it->second;
+    auto& known = large ? m_largeTypeImages : m_typeImages;
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    wxImageList& images = large ? m_largeImages : m_images;
+    const int edge = large ? 32 : 16;
     int index = 1;
-    const wxBitmap icon = GetShellFileIcon(row.item.name, kShellIconSmall, link);
-    if (icon.IsOk() && icon.GetWidth() == 16 && icon.GetHeight() == 16) index = m_images.Add(icon);
-    m_typeImages[key] = index;
+    const wxBitmap icon = GetShellFileIcon(row.item.name, large ? kShellIconLarge : kShellIconSmall, link);
+    if (icon.IsOk() && icon.GetWidth() == edge && icon.GetHeight() == edge) index = images.Add(icon);
+    known[key] = index;
     return index;
 }
 
@@ -217,37 +309,27 @@ void CShellListCtrl::RefreshAll() {
     g_bDetailsBusy = false;
 }
 
-int CShellListCtrl::CountItemsForDetails() {
-    auto count = [this] {
-        const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (first < 0) return GetItemCount();
-        return static_cast<int>(CountFolderItems(Rows()[first]));
-    };
-    if (wxThread::IsMain()) return count();
-    auto answer = m_answer;
-    auto result = std::make_shared<std::pair<bool, int>>(false, 0);
-    {
-        std::lock_guard lock(answer->m);
-        if (answer->closed) return 0;
-    }
-    CallAfter([this, answer, result, count] {
-        const int n = count();
-        std::lock_guard lock(answer->m);
-        *result = {true, n};
-        answer->cv.notify_all();
-    });
-    std::unique_lock lock(answer->m);
-    answer->cv.wait(lock, [&] { return result->first || answer->closed; });
-    return result->first ? result->second : 0;
-}
-
 void CShellListCtrl::SetView(View view) {
-    // The list stays a virtual report list (fast on big folders); the views
-    // differ in the columns shown.
+    // The toolkit flows icons top to bottom, then into the next column.
+    long type = wxLC_REPORT | wxLC_VIRTUAL;
+    switch (view) {
+    case LargeIcons: type = wxLC_ICON; break;
+    case SmallIcons: type = wxLC_SMALL_ICON; break;
+    case ListView: type = wxLC_LIST; break;
+    case Details: break;
+    }
+    // The selection stays on its items; the list is emptied in its old
+    // layout and filled again in the new one.
+    OnRowsChanging();
+    if (IsVirtual()) SetItemCount(0);
+    else DeleteAllItems();
+    SetWindowStyleFlag((GetWindowStyleFlag() & ~(wxLC_MASK_TYPE | wxLC_MASK_ALIGN | wxLC_VIRTUAL)) | type);
     m_view = view;
-    const auto& cols = Columns();
-    for (int c = 1; c < 4; ++c) SetColumnWidth(c, view == Details ? cols[c].width : 0);
-    SetColumnWidth(0, view == Details ? cols[0].width : (view == LargeIcons ? 360 : 260));
+    if (view == Details) {
+        const auto& cols = Columns();
+        for (int c = 0; c < 4; ++c) SetColumnWidth(c, ColumnWidth(*this, cols[c]));
+    }
+    OnRowsChanged();
 }
 
 void CShellListCtrl::OnActivated(wxListEvent& e) {
@@ -289,31 +371,30 @@ void CShellListCtrl::OnBeginLabelEdit(wxListEvent& e) {
     // The list's slow-click rename: only for a click on the row that was
     // already the only one selected and still is; a click that picked one
     // row out of several renames nothing.
-    if (!m_bEditByUs && rows[0] != m_clickedSoleRow) e.Veto();
+    if (!m_bEditByUs && rows[0] != m_clickedSoleRow) {
+        e.Veto();
+        return;
+    }
+    m_renamePath = *GetItemPath(rows[0]);
 }
 
 void CShellListCtrl::OnEndLabelEdit(wxListEvent& e) {
     e.Veto();  // the list shows the file system, not the edit
-    if (e.IsEditCancelled()) return;
-    const auto path = GetItemPath(static_cast<int>(e.GetIndex()));
+    const std::string path = std::exchange(m_renamePath, std::string());
+    if (e.IsEditCancelled() || path.empty()) return;
     const std::string newName = e.GetLabel().utf8_string();
-    if (!path || newName.empty()) return;
-    const RenameOutcome r = RenameShellItem(*path, newName);
-    const long oldIndex = e.GetIndex();
-    switch (r.result) {
-    case RenameResult::Unchanged: return;
-    case RenameResult::TargetExists:
-        wxMessageBox(wxString::Format("Cannot rename %s: a file named %s already exists.",
-                                      wxString::FromUTF8(LastPathComponent(*path)), e.GetLabel()),
-                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+    if (newName.empty()) return;
+    // The item the edit began on, by its path: rows may have come and gone
+    // meanwhile.
+    const RenameOutcome r = RenameShellItem(path, newName);
+    const std::string error = RenameErrorText(LastPathComponent(path), newName, r);
+    if (!error.empty()) {
+        wxMessageBox(wxString::FromUTF8(error), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR,
+                     wxGetTopLevelParent(this));
         return;
-    case RenameResult::Failed:
-        wxMessageBox(wxString::Format("Cannot rename %s: %s", wxString::FromUTF8(LastPathComponent(*path)),
-                                      wxString::FromUTF8(std::strerror(r.error))),
-                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
-        return;
-    case RenameResult::Done: break;
     }
+    if (r.result != RenameResult::Done) return;
+    const long oldIndex = e.GetIndex();
     CallAfter([this, newName, oldIndex] {
         RefreshList();
         SelectByName(newName, false);
@@ -359,17 +440,38 @@ void CShellListCtrl::OnKeyDown(wxListEvent& e) {
     }
 }
 
+void CShellListCtrl::ToggleSelectionWalk() {
+    // Each list starts and stops its own walk.
+    if (m_walkTimer.IsRunning()) m_walkTimer.Stop();
+    else m_walkTimer.Start(10);
+    g_bAutoWalk = m_walkTimer.IsRunning();
+}
+
+void CShellListCtrl::OnSelectionWalkTick() {
+    const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int next = SelectionWalkStep(static_cast<int>(first), GetItemCount(), g_nAutoWalkDirection);
+    if (next < 0) return;
+    // As the Down or Up key would: one row selected and focused, in view;
+    // each move restarts the details delay, so no details come meanwhile.
+    SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    SetItemState(next, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(next);
+    OnItemChanged(true);
+}
+
 void CShellListCtrl::OnSelected(wxListEvent& e) {
     OnItemChanged(true);
     e.Skip();
 }
 
 void CShellListCtrl::OnItemChanged(bool notified) {
-    const std::vector<int> rows = GetSelectedRows();
-    if (rows.size() == 1) {
+    // Runs for every row whose state changes: the count is kept by the
+    // list, so selecting thousands of rows costs no more than their number.
+    if (GetSelectedItemCount() == 1) {
         // A selection that stays on one item for 800 ms asks for its details.
         m_detailsTimer.StartOnce(800);
-        if (auto p = GetItemPath(rows[0])) SetCurrentPath(*p);
+        const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (auto p = GetItemPath(static_cast<int>(row))) SetCurrentPath(*p);
         return;
     }
     if (notified) {
@@ -419,6 +521,11 @@ void CShellListCtrl::RequestItemDetails() {
 
 void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
     wxPoint pos = e.GetPosition();
+    if (pos != wxDefaultPosition) {
+        // One menu per press of the right button.
+        if (m_nRightPresses == m_nRightPressServed) return;
+        m_nRightPressServed = m_nRightPresses;
+    }
     if (pos == wxDefaultPosition) {
         const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         wxRect r;
@@ -431,7 +538,8 @@ void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
 void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
     if (!HasContextMenu()) return;
     int flags = 0;
-    const long hit = HitTest(ScreenToClient(screen), flags);
+    // The rows' own window: its coordinates lie below the column header.
+    const long hit = HitTest(GetItemArea()->ScreenToClient(screen), flags);
     const bool onItem = hit >= 0 && (flags & wxLIST_HITTEST_ONITEM);
     if (onItem && !wxListCtrl::GetItemState(hit, wxLIST_STATE_SELECTED)) {
         SetItemState(-1, 0, wxLIST_STATE_SELECTED);
@@ -455,7 +563,7 @@ void CShellListCtrl::ShowContextMenuAt(const wxPoint& screen) {
         model = BuildItemMenu(ShellItemEntries(anyFolder, openWith), havePaste);
     }
     wxMenu menu;
-    AppendModel(menu, model);
+    AppendMenuModel(menu, model);
     const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screen));
     if (id != wxID_NONE) OnMenuChoice(MapChosenCommand(id), rows);
 }
@@ -467,6 +575,9 @@ void CShellListCtrl::OnMenuChoice(int id, const std::vector<int>& rows) {
         std::vector<std::string> paths;
         for (int r : rows)
             if (auto p = GetItemPath(r)) paths.push_back(*p);
+        // The background's entries are about the shown folder.
+        if (rows.empty())
+            if (auto folder = GetFolderPath()) paths.push_back(*folder);
         bool done = false;
         if (id == OPEN && !rows.empty()) {
             wxListEvent ev(wxEVT_LIST_ITEM_ACTIVATED);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,17 +44,23 @@ public:
     void RefreshList();
     void RefreshAll();
     void OnShellMenuCommand(int command) override;
-    // Any thread: the number of items of the first selected folder row, or of
-    // the list when nothing is selected. Answered by the user-interface
-    // thread; a caller still waiting when the list closes gets 0.
-    int CountItemsForDetails();
+    // Any thread: the number of items of the folder `folderPath` as this list
+    // shows them: of the selected row when it is that folder, of the list
+    // when it shows that folder; otherwise of the first selected folder row,
+    // or of the list when nothing is selected. Answered by the user-interface
+    // thread; a list that has closed, or closes while the caller waits, gives
+    // 0 (the list may be gone: it is looked up, never touched blindly).
+    static int CountItemsForDetails(CShellListCtrl* list, const std::string& folderPath);
 
     // The file clipboard, paste, delete and drop (shell_list_ctrl_fileops.cpp).
     // The ";"-list of the selected rows; they get the cut look while
     // g_bMarkAsCut is set.
     std::string GetSelectedPathList();
+    // The same paths one by one, up to the first row without a path (any
+    // byte a file name holds, ";" too).
+    std::vector<std::string> GetSelectedPaths();
     void ClearCutMarks();
-    bool CopyPathsToClipboard(const std::string& pathList);
+    bool CopyPathsToClipboard(const std::vector<std::string>& paths);
     std::string GetClipboardPathList();
     // Copy (cut = false) or Cut of the selection, as the frame's commands do.
     void CopySelection(bool cut);
@@ -70,6 +77,8 @@ public:
     wxTextCtrl* EditLabel(long item, wxClassInfo* textControlClass = wxCLASSINFO(wxTextCtrl));
 
     View GetView() const { return m_view; }
+    // Details is a virtual report list (fast on big folders); the icon and
+    // list views are the toolkit's own layouts, filled with one item per row.
     void SetView(View view);
     void ShowContextMenuAt(const wxPoint& screen);
 
@@ -80,6 +89,7 @@ public:
 
 protected:
     void PostWatcherReport(int code) override;
+    void OnRowsChanging() override;
     void OnRowsChanged() override;
 
 private:
@@ -97,9 +107,18 @@ private:
     // The creation time's text, or the modified text when it cannot be had.
     static std::string CreatedText(const std::string& path, const std::string& modified);
     wxBitmap RowIcon(int row) const;
+    // The image of a row in the small (16) or the large (32) image list.
+    int RowImage(const ShellRow& row, bool large) const;
+    // Fills a list that is not virtual with the rows.
+    void InsertRowItems();
+    // Shows the cut look of the rows anew.
+    void RefreshRowLooks();
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
+    // Alt+F12: starts the selection walk, or stops it.
+    void ToggleSelectionWalk();
+    void OnSelectionWalkTick();
     void SelectByName(const std::string& name, bool edit);
     void NotifyOwner(int code);
     void SelectNames(const std::vector<std::string>& names);
@@ -112,13 +131,34 @@ private:
         std::condition_variable cv;
         bool closed = false;
     };
+    // The lists that are alive, for the details worker (shell_list_ctrl_count.cpp).
+    void SetLive(bool live);
+    int CountOnUi(const std::string& folderPath);
+
+    // The selection and focus by item while the rows are replaced: kept in
+    // a new filling of the same folder, dropped when the folder changes.
+    struct KeptSelection {
+        IdList folder;
+        std::vector<ShellItem> selected;
+        std::optional<ShellItem> focused;
+    };
+    void RestoreSelection(const KeptSelection& kept);
+    // Keeps an open rename editor over the row of the item it edits.
+    void FollowEditedItem();
 
     CPT_TreeList* m_pTree = nullptr;
+    KeptSelection m_kept;
+    // The path of the item whose name is being edited, taken when the edit
+    // began: the rename acts on it whatever rows come and go meanwhile.
+    std::string m_renamePath;
     View m_view = Details;
     mutable wxImageList m_images;                      // folder, file, then one per file type
+    mutable wxImageList m_largeImages;                 // the same at 32 x 32
     mutable std::map<std::string, int> m_typeImages;  // content type (and link) -> image
+    mutable std::map<std::string, int> m_largeTypeImages;
     wxTimer m_detailsTimer;        // one item selected for 800 ms
     wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
+    wxTimer m_walkTimer;           // the selection walk, every 10 ms
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;
@@ -127,6 +167,9 @@ private:
     // no rename.
     long m_clickedSoleRow = -1;
     std::set<std::string> m_cutPaths;
+    // Right presses on the rows, and the last one a context menu was shown
+    // for: the toolkit reports a press on the background twice.
+    unsigned m_nRightPresses = 0, m_nRightPressServed = 0;
 };
 
 // The file clipboard holds our cut: the next file-mode paste moves.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 
 #include "app/settings.h"
 #include "conversion/ui/run_batch_conversion.h"
@@ -21,6 +22,7 @@
 #include "explorer/details_jobs.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
+#include "platform/display_text.h"
 #include "platform/paths.h"
 #include "platform/ui/pump_messages.h"
 
@@ -28,15 +30,21 @@ bool g_bClipboardIsCut = false;
 bool g_bMarkAsCut = false;
 
 namespace {
-class ListDropTarget : public wxFileDropTarget {
+// Takes the dropped text/uri-list itself: the paths come back byte for byte,
+// also those that are not UTF-8.
+class ListDropTarget : public wxDropTarget {
 public:
-    explicit ListDropTarget(CShellListCtrl* list) : m_list(list) {}
-    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override {
-        std::vector<std::string> files;
-        for (const auto& n : names) files.push_back(n.utf8_string());
+    explicit ListDropTarget(CShellListCtrl* list)
+        : wxDropTarget(new wxCustomDataObject(wxDataFormat(fileclip::kUriList))), m_list(list) {}
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
+        if (!GetData()) return wxDragNone;
+        const auto* data = static_cast<wxCustomDataObject*>(GetDataObject());
+        const std::vector<std::string> files =
+            ParseUriList(std::string(static_cast<const char*>(data->GetData()), data->GetSize())).paths;
+        if (files.empty()) return wxDragNone;
         // After the drag has ended, so that a prompt never holds the other program.
         m_list->CallAfter([list = m_list, p = wxPoint(x, y), files] { list->OnDropFiles(p, files); });
-        return true;
+        return def;
     }
 
 private:
@@ -46,6 +54,18 @@ private:
 void ShowClipboardError(wxWindow* parent, const std::string& text) {
     BeginModalSkinning();
     wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK, parent);
+    EndModalSkinning();
+}
+
+// Addresses on the clipboard that name no file here: said, not passed over.
+void ShowUnusableEntries(wxWindow* parent, const std::vector<UnusableEntry>& entries) {
+    wxString text = "These clipboard entries cannot be pasted:\n";
+    const size_t shown = std::min<size_t>(entries.size(), 10);
+    for (size_t i = 0; i < shown; ++i)
+        text += "\n" + wxString::FromUTF8(DisplayText(entries[i].entry)) + " (" + entries[i].reason + ")";
+    if (entries.size() > shown) text += wxString::Format("\n... and %d more", static_cast<int>(entries.size() - shown));
+    BeginModalSkinning();
+    wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, parent);
     EndModalSkinning();
 }
 
@@ -66,7 +86,7 @@ void CShellListCtrl::InitFileOps() {
         ClipboardOffer offer;
         if (!ReadFileClipboard(offer)) return std::string();
         offer.text.reset();
-        return PathListFromOffer(offer);
+        return ConversionList(FilesFromOffer(offer));
     };
 }
 
@@ -78,19 +98,32 @@ std::string CShellListCtrl::GetSelectedPathList() {
         list += (p ? *p : std::string()) + ";";
         if (p && g_bMarkAsCut) m_cutPaths.insert(*p);
     }
-    Refresh();
+    RefreshRowLooks();
     return list;
+}
+
+std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
+    ClearCutMarks();
+    std::vector<std::string> paths;
+    for (int r : GetSelectedRows()) {
+        const auto p = GetItemPath(r);
+        if (!p || p->empty()) break;  // as the ";"-list ends at its first empty token
+        paths.push_back(*p);
+        if (g_bMarkAsCut) m_cutPaths.insert(*p);
+    }
+    Refresh();
+    return paths;
 }
 
 void CShellListCtrl::ClearCutMarks() {
     if (m_cutPaths.empty()) return;
     m_cutPaths.clear();
-    Refresh();
+    RefreshRowLooks();
 }
 
-bool CShellListCtrl::CopyPathsToClipboard(const std::string& pathList) {
+bool CShellListCtrl::CopyPathsToClipboard(const std::vector<std::string>& paths) {
     std::string error;
-    if (WriteFileClipboard(pathList, g_bMarkAsCut, error)) return true;
+    if (WriteFileClipboard(paths, g_bMarkAsCut, error)) return true;
     ShowClipboardError(wxGetTopLevelParent(this), error);
     return false;
 }
@@ -101,14 +134,13 @@ std::string CShellListCtrl::GetClipboardPathList() {
         ShowClipboardError(wxGetTopLevelParent(this), "Cannot open the Clipboard");
         return {};
     }
-    return PathListFromOffer(offer);
+    return ConversionList(FilesFromOffer(offer));
 }
 
 void CShellListCtrl::CopySelection(bool cut) {
     wxBusyCursor wait;
     g_bMarkAsCut = cut;
-    const std::string list = GetSelectedPathList();
-    CopyPathsToClipboard(list);
+    CopyPathsToClipboard(GetSelectedPaths());
     g_bMarkAsCut = false;
     g_bClipboardIsCut = cut;
     wxYield();
@@ -117,29 +149,34 @@ void CShellListCtrl::CopySelection(bool cut) {
 
 void CShellListCtrl::PasteFiles(const std::string& folder) {
     ClipboardOffer offer;
-    std::string list;
-    if (ReadFileClipboard(offer)) list = PathListFromOffer(offer);
+    ClipboardFiles files;
+    if (ReadFileClipboard(offer)) files = FilesFromOffer(offer);
     else ShowClipboardError(wxGetTopLevelParent(this), "Cannot open the Clipboard");
     ClearCutMarks();
+    const std::vector<std::string> sources = PasteSources(files);
     if (g_bConvertAndCopy) {
-        RunBatchConversion(nullptr, list, folder);
+        RunBatchConversion(nullptr, ConversionList(files), folder);
         RefreshList();
-    } else if (!list.empty() && !folder.empty()) {
-        const bool move = PasteMoves(g_bClipboardIsCut, offer, LastFileClipboardList());
-        const auto report = PastePathList(list, folder, move, AskReplaceWithDialog(wxGetTopLevelParent(this)));
-        ShowBatchProblems(wxGetTopLevelParent(this), report);
+    } else if (!folder.empty()) {
+        if (!files.unusable.empty()) ShowUnusableEntries(wxGetTopLevelParent(this), files.unusable);
+        if (!sources.empty()) {
+            const bool move = PasteMoves(g_bClipboardIsCut, offer, LastFileClipboardList());
+            const auto report = PastePaths(sources, folder, move, AskReplaceWithDialog(wxGetTopLevelParent(this)));
+            ShowBatchProblems(wxGetTopLevelParent(this), report);
+        }
     }
     g_bClipboardIsCut = false;
     if (g_pLeftView && g_pLeftView->m_wndList) g_pLeftView->m_wndList->RefreshList();
     if (g_pRightView && g_pRightView->m_wndList) g_pRightView->m_wndList->RefreshList();
     RefreshList();
-    SelectNames(FileNames(SplitPathList(list)));
+    SelectNames(FileNames(sources));
 }
 
 void CShellListCtrl::SelectNames(const std::vector<std::string>& names) {
+    const std::unordered_set<std::string> wanted(names.begin(), names.end());
     for (size_t i = 0; i < Rows().size(); ++i) {
         const auto p = GetItemPath(static_cast<int>(i));
-        if (p && std::find(names.begin(), names.end(), GetFileNameFromPath(*p)) != names.end())
+        if (p && wanted.count(GetFileNameFromPath(*p)))
             SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 }
@@ -151,24 +188,7 @@ void CShellListCtrl::DeleteSelection() {
     for (int r : rows)
         if (auto p = GetItemPath(r)) paths.push_back(*p);
     if (paths.empty()) return;
-    wxWindow* top = wxGetTopLevelParent(this);
-    if (top) top->Raise();
-    const wxString question =
-        paths.size() == 1
-            ? wxString::Format("Are you sure you want to move \"%s\" to the Trash?",
-                               wxString::FromUTF8(GetFileNameFromPath(paths[0])))
-            : wxString::Format("Are you sure you want to move these %d items to the Trash?", static_cast<int>(paths.size()));
-    BeginModalSkinning();
-    const int answer = wxMessageBox(question, "Move to Trash", wxYES_NO | wxICON_QUESTION, top);
-    EndModalSkinning();
-    if (answer != wxYES) return;
-    FileBatchReport report;
-    for (const auto& p : paths) {
-        const FileOpOutcome r = TrashItem(p);
-        if (r.result == FileOpResult::Failed) report.problems.push_back(r);
-        else if (r.result == FileOpResult::Done) report.done.push_back(p);
-    }
-    ShowBatchProblems(top, report);
+    const FileBatchReport report = TrashAfterAsking(wxGetTopLevelParent(this), paths);
     if (report.done.empty()) return;
     Freeze();
     RefreshList();
@@ -226,10 +246,8 @@ void CShellListCtrl::OnDropFiles(const wxPoint& point, const std::vector<std::st
 }
 
 void CShellListCtrl::OnBeginDrag(wxListEvent&) {
-    wxFileDataObject data;
+    std::vector<std::string> paths;
     for (int r : GetSelectedRows())
-        if (auto p = GetItemPath(r)) data.AddFile(wxString::FromUTF8(*p));
-    if (data.GetFilenames().empty()) return;
-    wxDropSource source(data, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+        if (auto p = GetItemPath(r)) paths.push_back(*p);
+    DragFiles(this, paths);
 }

@@ -5,8 +5,11 @@
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
+#include <cstdio>
+
 #include "app/settings.h"
 #include "app/ui/wx_ids.h"
+#include "updater/alert_picture.h"
 
 CDlgAlert::CDlgAlert(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Tarsk Customer Alert", wxDefaultPosition, wxDefaultSize,
@@ -16,7 +19,9 @@ CDlgAlert::CDlgAlert(wxWindow* parent)
                                   "In order to keep Tarsk customers current on News, Updates and Exclusive "
                                   "Special Offers, we will occasionally send you optional alert notifications.",
                                   wxPoint(12, 16), wxSize(476, 40));
+    // Black text on a white text background; the dialog keeps its own colour.
     text->SetForegroundColour(*wxBLACK);
+    text->SetBackgroundColour(*wxWHITE);
     text->Wrap(476);
     auto* ok = new wxButton(this, wxID_OK, "Continue", wxPoint(326, 322), wxSize(75, 26));
     ok->SetDefault();
@@ -26,14 +31,33 @@ CDlgAlert::CDlgAlert(wxWindow* parent)
     Bind(wxEVT_PAINT, &CDlgAlert::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CDlgAlert::OnLButtonDown, this);
     Bind(wxEVT_MOTION, &CDlgAlert::OnMouseMove, this);
+    Bind(wxEVT_LEFT_UP, &CDlgAlert::OnLButtonUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnContinue(); });
 }
 
 int CDlgAlert::ShowModal() {
     m_chkAlways->SetValue(g_bDisplayAlerts);
-    m_bitmap.Load(wxString::FromUTF8(m_strImagePath));  // an unreadable picture shows nothing
+    LoadPicture();
     CentreOnScreen();
     return wxDialog::ShowModal();
+}
+
+void CDlgAlert::LoadPicture() {
+    m_bitmap.Empty();
+    // Decoded only when its header names a size within the limit, and scaled
+    // once to the rectangle it is drawn in.
+    const std::string problem = AlertPictureProblem(m_strImagePath);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Quorvane: the alert picture is not shown: %s\n", problem.c_str());
+        return;
+    }
+    if (!m_bitmap.Load(wxString::FromUTF8(m_strImagePath))) return;  // shows nothing
+    wxImage image = m_bitmap.m_pBitmap->ConvertToImage();
+    m_bitmap.Empty();
+    if (!image.IsOk()) return;
+    image.Rescale(m_rcPicture.width, m_rcPicture.height, wxIMAGE_QUALITY_HIGH);
+    m_bitmap.m_pBitmap = std::make_unique<wxBitmap>(image);
 }
 
 void CDlgAlert::OnContinue() {
@@ -44,19 +68,33 @@ void CDlgAlert::OnContinue() {
 void CDlgAlert::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const wxBitmap* picture = m_bitmap;
-    if (!picture || !picture->IsOk()) return;
-    wxImage image = picture->ConvertToImage();
-    if (!image.IsOk()) return;
-    image.Rescale(m_rcPicture.width, m_rcPicture.height, wxIMAGE_QUALITY_HIGH);
-    dc.DrawBitmap(wxBitmap(image), m_rcPicture.GetTopLeft(), true);
+    if (picture && picture->IsOk()) dc.DrawBitmap(*picture, m_rcPicture.GetTopLeft(), true);
 }
 
 void CDlgAlert::OnLButtonDown(wxMouseEvent& event) {
     event.Skip();
-    if (m_rcPicture.Contains(event.GetPosition())) OnContinue();
+    if (m_rcPicture.Contains(event.GetPosition())) {
+        OnContinue();
+        return;
+    }
+    // Anywhere else the dialog is dragged by its body.
+    m_dragging = true;
+    m_dragStart = ClientToScreen(event.GetPosition());
+    if (!HasCapture()) CaptureMouse();
+}
+
+void CDlgAlert::OnLButtonUp(wxMouseEvent& event) {
+    event.Skip();
+    m_dragging = false;
+    if (HasCapture()) ReleaseMouse();
 }
 
 void CDlgAlert::OnMouseMove(wxMouseEvent& event) {
+    if (m_dragging && event.Dragging()) {
+        const wxPoint now = ClientToScreen(event.GetPosition());
+        Move(GetPosition() + (now - m_dragStart));
+        m_dragStart = now;
+    }
     SetCursor(m_rcPicture.Contains(event.GetPosition()) ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
     event.Skip();
 }

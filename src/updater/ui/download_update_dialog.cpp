@@ -2,6 +2,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -13,8 +14,11 @@
 #include "app/ui/app_strings.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/mis_xt_hyper_link.h"
+#include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
 #include "platform/maker_server.h"
+#include "platform/ui/menu_item_image.h"
+#include "resources/menu_128.h"
 #include "resources/resource_ids.h"
 #include "updater/ui/updater_dialogs.h"
 #include "updater/update_globals.h"
@@ -40,6 +44,18 @@ wxBitmap AnimationFrame(int frame) {
     }
     dc.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+// The Check for Updates command shows the animation too, so a download goes
+// on visibly while its dialog is hidden; an invalid bitmap gives the command
+// its own icon back.
+void SetUpdateCommandIcon(CMainFrame* frame, const wxBitmap& icon) {
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    wxMenuItem* item = bar ? bar->FindItem(wxids::ToWx(ids::ID_CHECK_FOR_UPDATES)) : nullptr;
+    if (!item) return;
+    item->SetBitmap(icon.IsOk() ? icon : ResourceBitmap(MenuIconOf(ids::ID_CHECK_FOR_UPDATES), 16));
+    item->SetupBitmaps(frame);  // an open menu shows the new picture at once
+    AlwaysShowMenuItemImage(item, icon.IsOk());
 }
 
 }  // namespace
@@ -132,7 +148,9 @@ void CPT_DownloadUpdate::OnTimer(wxTimerEvent&) {
 }
 
 void CPT_DownloadUpdate::AnimateIcon() {
-    m_wndIcon->SetBitmap(AnimationFrame(m_nIconFrame));
+    const wxBitmap frame = AnimationFrame(m_nIconFrame);
+    m_wndIcon->SetBitmap(frame);
+    SetUpdateCommandIcon(Frame(), frame);
     m_nIconFrame = m_nIconFrame % kAnimationFrames + 1;
 }
 
@@ -155,6 +173,12 @@ void CPT_DownloadUpdate::OnDownloadEnded(const UpdateDownloadOutcome& outcome) {
     m_bDownloading = false;
     ShowProgress();
     CMainFrame* frame = Frame();
+    SetUpdateCommandIcon(frame, wxNullBitmap);
+    // Why a file failed ("the server stopped sending") stays in the dialog.
+    if (outcome.result == UpdateDownloadResult::Failed && !outcome.error.empty()) {
+        m_strProgress = DownloadStoppedText(m_progress.name, outcome.error);
+        m_wndProgressText->SetLabel(wxString::FromUTF8(m_strProgress));
+    }
     if (!frame || frame->m_pDownloadDlg != this) return;
     switch (outcome.result) {
     case UpdateDownloadResult::Complete:
@@ -173,7 +197,8 @@ void CPT_DownloadUpdate::OnDownloadEnded(const UpdateDownloadOutcome& outcome) {
                                     ? frame->m_arrUpdateFiles[outcome.failedIndex].url
                                     : std::string();
         wxMessageBox(wxString::FromUTF8(DownloadFailedText(g_strUpdateName, url,
-                                                           MakerServerUrl(makerserver::kDownloadPage))),
+                                                           MakerServerUrl(makerserver::kDownloadPage),
+                                                           outcome.error.empty() ? "" : m_strProgress)),
                      AppTitle(), wxOK, this);
         [[fallthrough]];
     }

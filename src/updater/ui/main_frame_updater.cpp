@@ -24,6 +24,7 @@
 #include "updater/ui/dlg_alert.h"
 #include "updater/ui/updater_dialogs.h"
 #include "updater/update_globals.h"
+#include "updater/update_handoff.h"
 #include "updater/update_history_log.h"
 #include "updater/update_names.h"
 #include "updater/update_state.h"
@@ -160,15 +161,26 @@ void CMainFrame::ApplyUpdateEvent(UpdateEvent event) {
     if (a & ACT_SET_CANCEL) g_bUpdateCancel = true;
     if ((a & ACT_START_DOWNLOAD) && m_pDownloadDlg) m_pDownloadDlg->DownloadUpdateFiles();
     if (a & ACT_START_UPDATER) {
-        // Record the installation, start the updater and end every copy.
+        // Start the updater and end every copy. The updater records the
+        // installation in the history once it has installed it.
         AppProfile().WriteProfileString("MainFrame", "StartupPage", g_strUpdateDesc);
         g_strUpdateStatus = AppString(ids::IDS_UPDATE_INSTALLED_OK).utf8_string();
         g_strUpdateDate = FormatInstallDate(std::time(nullptr));
-        CUpdateHistoryLog().AppendEntry(g_strUpdateName, g_strUpdateExtraDesc,
-                                        AppString(ids::IDS_UPDATE_INSTALLED_ON).utf8_string() + g_strUpdateDate,
-                                        AppString(ids::IDS_UPDATE_STATUS).utf8_string() + g_strUpdateStatus);
         const UpdaterFolders& folders = UpdateFolders();
         const std::string updater = UpdaterNameFor(folders.programFileName);
+        UpdateHandOff handOff;
+        handOff.programFileName = folders.programFileName;
+        handOff.name = g_strUpdateName;
+        handOff.description = g_strUpdateExtraDesc;
+        handOff.installedOn = AppString(ids::IDS_UPDATE_INSTALLED_ON).utf8_string();
+        handOff.status = AppString(ids::IDS_UPDATE_STATUS).utf8_string() + g_strUpdateStatus;
+        if (!WriteUpdateHandOff(folders.tempFolder, handOff)) {
+            BeginModalSkinning();
+            wxMessageBox("The update cannot be handed to the updater: " + wxString::FromUTF8(folders.tempFolder) +
+                             kUpdateHandOffFile + " cannot be written.",
+                         AppTitle(), wxOK, this);
+            EndModalSkinning();
+        }
         int error = ENOENT;
         if (!updater.empty()) {
             const ChildProcess child = SpawnProcess(OwnProgramPath(folders.programFolder, updater), {});
@@ -206,9 +218,11 @@ bool CMainFrame::OnCustomerAlert(const CustomerAlert& alert) {
     m_strAlertUrl = alert.linkUrl;
     if (m_strAlertImage.empty()) return true;
     if (!m_pAlertPopup) m_pAlertPopup = new CMisXTPPopupControl(this);
-    // The popup sits at the details pane; without one it is not shown.
-    if (!g_pFilePropDlg || !g_pFilePropDlg->IsShownOnScreen()) return false;
-    m_pAlertPopup->ShowAt(g_pFilePropDlg->GetScreenRect());
+    // The popup sits at the details pane; without one it is not shown. A
+    // hidden pane has no place on screen: the popup then takes the main
+    // window's bottom-right corner.
+    if (!g_pFilePropDlg) return false;
+    m_pAlertPopup->ShowAt(g_pFilePropDlg->IsShownOnScreen() ? g_pFilePropDlg->GetScreenRect() : GetScreenRect());
     return true;
 }
 

@@ -93,9 +93,10 @@ CPT_PassiveUpdateAvaibleDialog::CPT_PassiveUpdateAvaibleDialog(wxWindow* parent)
     m_wndHostingIcon = new wxStaticBitmap(this, 1017, ResourceBitmap(ids::IDI_MAINFRAME, 20));
     m_wndHostingNote = new wxStaticText(this, wxids::ToWx(55007),
                                         "This update is hosted on the publisher's download partner site.");
+    m_wndHostingNote->Wrap(330);  // the whole note, on more lines when needed
     row->Add(m_wndHostingIcon, 0, wxRIGHT, 6);
-    row->Add(m_wndHostingNote, 0, wxALIGN_CENTER_VERTICAL);
-    m_body->Add(row, 0, wxLEFT | wxTOP, 12);
+    row->Add(m_wndHostingNote, 1, wxALIGN_CENTER_VERTICAL);
+    m_body->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
     FinishLayout();
 }
 

@@ -1,0 +1,407 @@
+// The running program's file lists act on the item the user chose: the row
+// under the pointer for the context menu, the item a rename began on, the
+// selection that follows its items through a refresh (and goes with a change
+// of folder), and a details pane that shows one item's facts only.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/settings.h"
+#include "app/ui/main_frame.h"
+#include "explorer/ui/file_prop_dlg.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/vs_left_view.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_support.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileListItems : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartWindowManager());
+        m_frame = StartProgram();
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_NE(g_pLeftView, nullptr);
+        ASSERT_NE(g_pRightView, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
+        m_asked = m_answer.titles().size();  // the start's own notices
+    }
+    void TearDown() override {
+        if (m_frame) m_frame->Destroy();
+        PumpFor(50ms);
+    }
+
+    // Shows `dir` in the left pane (the right one shows an empty folder) and
+    // waits until the list holds `rows` rows on its final size.
+    CShellListCtrl* Show(const fs::path& dir, int rows) {
+        EXPECT_TRUE(g_pLeftView->SelectPath(wxString::FromUTF8(dir.string())));
+        CShellListCtrl* list = g_pLeftView->m_wndList;
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemCount() == rows; }, 20s)) << list->GetItemCount() << " " << list->GetFolderPath().value_or("?") << " " << dir.string();
+        EXPECT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(m_empty.path().string())));
+        EXPECT_TRUE(PumpUntil([&] { return g_pRightView->m_wndList->GetItemCount() == 0; }, 20s));
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemArea()->GetSize().y > 100; }, 20s));
+        return list;
+    }
+
+    // The screen point on the name of a row, as the user sees it.
+    static wxPoint RowPoint(CShellListCtrl* list, int row) {
+        wxRect rect;  // in the list's client coordinates, below its header
+        EXPECT_TRUE(list->GetItemRect(row, rect));
+        return list->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2));
+    }
+
+    static void Click(const wxPoint& at, int button = wxMOUSE_BTN_LEFT) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        PumpFor(50ms);
+        sim.MouseClick(button);
+        PumpFor(150ms);
+    }
+
+    static void Type(int key, int modifiers = wxMOD_NONE) {
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+        PumpFor(150ms);
+    }
+
+    // A right click at `at` on `list`; once the menu is on screen, the keys
+    // `keys` (xdotool key names) choose in it.
+    static void ContextMenu(CShellListCtrl* list, const wxPoint& at, const std::string& keys) {
+        struct Chooser {
+            std::string keys;
+            wxTimer timer;
+            void OnOpen(wxMenuEvent& e) {
+                e.Skip();
+                if (e.GetMenu() && !e.GetMenu()->GetParent()) timer.StartOnce(300);
+            }
+            void OnTimer(wxTimerEvent&) {
+                // Runs inside the menu's own loop; the keys reach the open menu.
+                EXPECT_EQ(system(("xdotool key --delay 80 " + keys).c_str()), 0);
+            }
+        } chooser{keys, {}};
+        chooser.timer.Bind(wxEVT_TIMER, &Chooser::OnTimer, &chooser);
+        list->Bind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
+        Click(at, wxMOUSE_BTN_RIGHT);
+        PumpFor(600ms);
+        list->Unbind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
+    }
+
+    std::vector<std::string> Asked() const {
+        const auto& all = m_answer.titles();
+        return {all.begin() + static_cast<long>(m_asked), all.end()};
+    }
+
+    static std::vector<std::string> Selected(CShellListCtrl* list) {
+        std::vector<std::string> names;
+        for (int r : list->GetSelectedRows()) names.push_back(list->GetItemText(r).utf8_string());
+        return names;
+    }
+
+    CMainFrame* m_frame = nullptr;
+    // Yes to the Trash question; OK to a message.
+    DialogAnswerer m_answer{[](wxDialog*) { return wxID_YES; }};
+    size_t m_asked = 0;
+    TempDir m_empty;
+};
+
+TEST_F(FileListItems, ContextMenuDeleteTrashesTheRowUnderThePointer) {
+    TempDir dir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4"}) dir.write(name, name);
+    CShellListCtrl* list = Show(dir.path(), 5);
+    // The first, a middle and the last row, each right-clicked in turn; in
+    // the item menu Delete is the third entry from the bottom.
+    struct Case {
+        int row;
+        const char* trashed;
+        int rowsLeft;
+    } cases[] = {{0, "a.mp4", 4}, {1, "c.mp4", 3}, {2, "e.mp4", 2}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(list->GetItemText(c.row), c.trashed);
+        ContextMenu(list, RowPoint(list, c.row), "Up Up Up Return");
+        ASSERT_TRUE(PumpUntil([&] { return !fs::exists(dir.file(c.trashed)); }, 10s))
+            << c.trashed << " " << (Asked().empty() ? "" : Asked().back());
+        ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == c.rowsLeft; }, 10s));
+        EXPECT_EQ(Asked().back(), std::string("Are you sure you want to move \"") + c.trashed + "\" to the Trash?");
+    }
+    EXPECT_TRUE(fs::exists(dir.file("b.mp4")));
+    EXPECT_TRUE(fs::exists(dir.file("d.mp4")));
+    EXPECT_EQ(Asked().size(), 3u);
+}
+
+TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
+    TempDir dir;
+    dir.write("b.mp4", "B");
+    dir.write("c.mp4", "C");
+    CShellListCtrl* list = Show(dir.path(), 2);
+    Click(RowPoint(list, 0));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
+
+    // F2 on b.mp4; a.mp4 arrives from outside and takes its row.
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
+    dir.write("a.mp4", "A");
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
+    ASSERT_NE(list->GetEditControl(), nullptr);
+    wxTextCtrl* edit = list->GetEditControl();
+    // The editor moved with b.mp4 to its new row.
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
+    const wxRect editOnScreen = edit->GetScreenRect();
+    const wxPoint rowMiddle = RowPoint(list, 1);
+    EXPECT_TRUE(editOnScreen.GetTop() <= rowMiddle.y && rowMiddle.y <= editOnScreen.GetBottom())
+        << editOnScreen.GetTop() << ".." << editOnScreen.GetBottom() << " vs " << rowMiddle.y;
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SelectAll();
+    wxUIActionSimulator().Text("new.mp4");
+    PumpFor(150ms);
+    Type(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(dir.file("new.mp4")); }, 10s));
+    EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
+    EXPECT_EQ(ReadFile(dir.file("a.mp4")), "A");
+    EXPECT_FALSE(fs::exists(dir.file("b.mp4")));
+    EXPECT_TRUE(Asked().empty());
+
+    // The item goes away while its name is edited: a clear message, and no
+    // other file is renamed.
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
+    const auto rowOf = [&](const char* name) { return static_cast<int>(list->FindItem(-1, name)); };
+    Click(RowPoint(list, rowOf("c.mp4")));
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
+    fs::remove(dir.file("c.mp4"));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 2; }, 10s));
+    edit = list->GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SelectAll();
+    wxUIActionSimulator().Text("other.mp4");
+    PumpFor(150ms);
+    Type(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 10s));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{
+                           "Cannot rename c.mp4: it is no longer in this folder (moved or deleted meanwhile)."}));
+    EXPECT_FALSE(fs::exists(dir.file("other.mp4")));
+    EXPECT_EQ(ReadFile(dir.file("a.mp4")), "A");
+    EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
+
+    // A new name in a folder that does not exist: the message names the
+    // folder, and the file stays.
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr && list->GetItemCount() == 2; }, 10s));
+    Click(RowPoint(list, rowOf("new.mp4")));
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
+    edit = list->GetEditControl();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SelectAll();
+    wxUIActionSimulator().Text("neu/big.mkv");
+    PumpFor(150ms);
+    Type(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return Asked().size() == 2; }, 10s));
+    EXPECT_EQ(Asked().back(),
+              "Cannot rename new.mp4 to neu/big.mkv: there is no folder \"neu\" here to move it into.");
+    EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
+}
+
+TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
+    TempDir dir;
+    for (int i = 0; i < 7; ++i) dir.write("p" + std::to_string(i) + ".mp3", "p");
+    for (int i = 0; i < 7; ++i) dir.write("sub/f" + std::to_string(i) + ".mp3", "f");
+    CShellListCtrl* list = Show(dir.path() / "sub", 7);
+    Click(RowPoint(list, 5));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"f5.mp3"}));
+
+    wxButton* up = g_pLeftView->m_btnUp;
+    Click(up->ClientToScreen(wxPoint(up->GetSize().x / 2, up->GetSize().y / 2)));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 8; }, 10s));
+    EXPECT_EQ(list->GetFolderPath(), dir.path().string());
+    EXPECT_TRUE(Selected(list).empty());
+    // The toolkit may put its cursor on the first row; never on the old number.
+    EXPECT_LE(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
+}
+
+TEST_F(FileListItems, ARefreshKeepsTheSelectedFileAndTheDetailsShowItsFacts) {
+    ASSERT_NE(g_pFilePropDlg, nullptr);
+    TempDir dir;
+    dir.write("m.mp3", std::string(3000, 'm'));
+    dir.write("n.mp3", "n");
+    CShellListCtrl* list = Show(dir.path(), 2);
+    Click(RowPoint(list, 0));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"m.mp3"}));
+    CFilePropDlg* pane = g_pFilePropDlg;
+    const auto showsM = [&] {
+        return !pane->IsBusy() && pane->GetControlText(1006) == "m.mp3" && pane->GetControlText(1012) == "3 KB";
+    };
+    ASSERT_TRUE(PumpUntil(showsM, 10s)) << pane->GetControlText(1006) << " " << pane->GetControlText(1012);
+
+    // Two files arrive above it; the watcher refreshes the list.
+    dir.write("a.mp3", std::string(9000, 'a'));
+    dir.write("b.mp3", "b");
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 4; }, 10s));
+    PumpFor(1500ms);  // past the details delay
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"m.mp3"}));
+    EXPECT_EQ(list->GetItemText(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED)), "m.mp3");
+    EXPECT_TRUE(PumpUntil(showsM, 10s)) << pane->GetControlText(1006) << " " << pane->GetControlText(1012);
+    EXPECT_EQ(pane->GetFilePath(), dir.file("m.mp3"));
+}
+
+}  // namespace
+
+namespace {
+
+// Where the toolkit puts rows 0, 1 and the last one, in the list's client
+// coordinates.
+struct Layout {
+    wxRect first, second, last;
+};
+
+Layout LayoutOf(CShellListCtrl* list) {
+    Layout l;
+    EXPECT_TRUE(list->GetItemRect(0, l.first));
+    EXPECT_TRUE(list->GetItemRect(1, l.second));
+    EXPECT_TRUE(list->GetItemRect(list->GetItemCount() - 1, l.last));
+    return l;
+}
+
+TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
+    TempDir dir;
+    for (int i = 0; i < 40; ++i) dir.write("clip" + std::to_string(100 + i) + ".mp4", "x");
+    CShellListCtrl* list = Show(dir.path(), 40);
+    Click(RowPoint(list, 2));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
+    wxButton* views = g_pLeftView->m_btnViews;
+    const auto next = [&] {
+        Click(views->ClientToScreen(wxPoint(views->GetSize().x / 2, views->GetSize().y / 2)));
+        PumpFor(300ms);
+    };
+
+    // Details: one column of rows under the header.
+    Layout details = LayoutOf(list);
+    EXPECT_EQ(details.second.x, details.first.x);
+    EXPECT_GT(details.second.y, details.first.y);
+    EXPECT_EQ(details.last.x, details.first.x);
+
+    // Large icons: a 32-pixel icon over each name, flowing down and on into
+    // further columns.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_ICON));
+    Layout large = LayoutOf(list);
+    EXPECT_GT(large.first.height, 50);
+    EXPECT_GT(large.second.y, large.first.y);
+    EXPECT_GT(large.last.x, large.first.x);
+
+    // Small icons: a 16-pixel icon over each name, lower than the large ones.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_SMALL_ICON));
+    Layout small = LayoutOf(list);
+    EXPECT_LT(small.first.height, large.first.height);
+    EXPECT_GT(small.first.height, 40);
+    EXPECT_GT(small.last.x, small.first.x);
+
+    // List: one line per name beside its icon, in columns.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_LIST));
+    Layout column = LayoutOf(list);
+    EXPECT_LT(column.first.height, 30);
+    EXPECT_EQ(column.second.x, column.first.x);
+    EXPECT_GT(column.second.y, column.first.y);
+    EXPECT_GT(column.last.x, column.first.x);
+    EXPECT_LT(column.first.y, details.first.y);  // no column header above
+
+    // And back to details; the selected file stayed selected throughout.
+    next();
+    EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+    EXPECT_EQ(list->GetColumnCount(), 4);
+    EXPECT_EQ(LayoutOf(list).first, details.first);
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
+    EXPECT_EQ(list->GetItemText(5, 3), list->OnGetItemText(5, 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListItems, AltF12WalksTheSelectionUpAndDownUntilPressedAgain) {
+    TempDir dir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4"}) dir.write(name, "x");
+    CShellListCtrl* list = Show(dir.path(), 4);
+    Click(RowPoint(list, 1));
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
+
+    Type(WXK_F12, wxMOD_ALT);
+    std::set<std::string> seen;
+    EXPECT_TRUE(PumpUntil([&] {
+        const auto now = Selected(list);
+        EXPECT_LE(now.size(), 1u);  // one row at a time
+        if (!now.empty()) seen.insert(now.front());
+        return seen.size() == 4;
+    }, 10s));
+
+    Type(WXK_F12, wxMOD_ALT);
+    const auto stopped = Selected(list);
+    ASSERT_EQ(stopped.size(), 1u);
+    PumpFor(300ms);
+    EXPECT_EQ(Selected(list), stopped);
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(FileListItems, PropertiesOnTheBackgroundMenuShowTheFolder) {
+    TempDir dir;
+    dir.write("a.mp4", "x");
+    CShellListCtrl* list = Show(dir.path(), 1);
+    // Below the only row: the folder's background; Properties is its last entry.
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    ContextMenu(list, list->ClientToScreen(wxPoint(row.x + 30, row.GetBottom() + 60)), "Up Return");
+    ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 10s));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"Properties"}));
+    EXPECT_TRUE(Selected(list).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListItems, FiveThousandPastedFilesAreListedSelectedAndTheListAnswersAClick) {
+    TempDir source, target;
+    for (int i = 0; i < 5000; ++i) source.write("clip" + std::to_string(10000 + i) + ".mp4", "x");
+    // Both lists show files only in file management mode.
+    if (g_bConvertAndCopy) g_pLeftView->OnToggleConversionMode();
+    ASSERT_FALSE(g_bConvertAndCopy);
+    m_asked = m_answer.titles().size();  // the mode's notice
+    CShellListCtrl* left = Show(source.path(), 5000);
+    ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(target.path().string())));
+    CShellListCtrl* right = g_pRightView->m_wndList;
+
+    Click(RowPoint(left, 0));
+    Type('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return left->GetSelectedItemCount() == 5000; }, 20s));
+    Type('C', wxMOD_CONTROL);
+    ASSERT_TRUE(right->GetItemArea()->GetClientRect().GetHeight() > 100);
+    Click(right->GetItemArea()->ClientToScreen(wxPoint(60, 60)));
+    Type('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return right->GetItemCount() == 5000 && right->GetSelectedItemCount() == 5000; }, 60s))
+        << right->GetItemCount() << " rows, " << right->GetSelectedItemCount() << " selected";
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 5000);
+
+    // The list takes the next click at once: one row selected.
+    Click(RowPoint(right, 3));
+    EXPECT_TRUE(PumpUntil([&] { return right->GetSelectedItemCount() == 1; }, 10s));
+    EXPECT_EQ(Selected(right), (std::vector<std::string>{"clip10003.mp4"}));
+    EXPECT_TRUE(Asked().empty());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "support/gui_user.h"
+
+#include <wx/uiaction.h>
+
+#include "app/settings.h"
+#include "app/ui/main_frame.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/vs_left_view.h"
+#include "support/gui_program.h"
+#include "support/gui_support.h"
+#include "support/temp_dir.h"
+
+using namespace std::chrono_literals;
+
+namespace testsupport {
+
+void RunningProgram::SetUp() {
+    ASSERT_TRUE(StartWindowManager());
+    m_frame = StartProgram();
+    ASSERT_NE(m_frame, nullptr);
+    ASSERT_NE(g_pLeftView, nullptr);
+    ASSERT_NE(g_pRightView, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
+    if (g_bConvertAndCopy) {
+        Click(g_pLeftView->m_wndList->GetItemArea(), wxPoint(40, 40));
+        Type(WXK_F3);
+        ASSERT_TRUE(PumpUntil([] { return !g_bConvertAndCopy; }));
+    }
+    m_started = m_answer.titles().size();
+}
+
+void RunningProgram::TearDown() {
+    if (m_frame) m_frame->Destroy();
+    PumpFor(50ms);
+}
+
+void RunningProgram::Show(CvsLeftView* pane, const TempDir& dir, int rows) {
+    ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(dir.path().string())));
+    ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemCount() == rows; }, 20s));
+    ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemArea()->GetSize().y > 100; }, 20s));
+}
+
+void RunningProgram::Click(wxWindow* window, wxPoint at, bool right, bool twice) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(at));
+    PumpFor(50ms);
+    if (twice) sim.MouseDblClick();
+    else sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
+    PumpFor(150ms);
+}
+
+void RunningProgram::ClickRow(CShellListCtrl* list, int row, bool right, bool twice) {
+    wxRect rect;  // in the list's client coordinates, below its header
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    Click(list, wxPoint(rect.x + 30, rect.y + rect.height / 2), right, twice);
+}
+
+void RunningProgram::Type(int key, int modifiers) {
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    PumpFor(200ms);
+}
+
+std::vector<std::string> RunningProgram::Asked() const {
+    const auto& all = m_answer.titles();
+    return {all.begin() + static_cast<long>(m_started), all.end()};
+}
+
+}  // namespace testsupport
