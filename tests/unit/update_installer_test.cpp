@@ -231,12 +231,17 @@ TEST_F(InstallFixture, FinishingRecordsOnlyInstallationsAndTellsAHistoryProblem)
         ASSERT_TRUE(TakeUpdateOutcome(tempFolder, outcome));
         EXPECT_EQ(outcome.installed, c.installed);
         const std::string told = UpdateOutcomeText(outcome);
-        if (c.told.empty()) EXPECT_EQ(told, "");
-        else EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        if (c.told.empty()) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        }
         CUpdateHistoryLog log(history);
         log.Load();
         EXPECT_EQ(log.GetCount(), c.lines);
-        if (c.lines) EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2030");
+        if (c.lines) {
+            EXPECT_EQ(log.GetEntry(0)->strName, "Quorvane 2030");
+        }
     }
 }
 
