@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/html/helpfrm.h>
+#include <wx/menu.h>
 #include <wx/combobox.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -238,6 +239,33 @@ TEST_F(UserSession, F1OpensTheHelpWindowOnTheBooksContents) {
     ASSERT_TRUE(PumpUntil([&] { return !help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().empty(); }, 5s));
     EXPECT_FALSE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().empty());
     EXPECT_FALSE(help->GetHelpWindow()->GetData()->GetContentsArray().empty());
+}
+
+// GTK hides menu pictures unless told; the commands' icons must show in the
+// menus the user opens.
+TEST_F(UserSession, OpenMenusShowTheCommandsIcons) {
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        int menuKey;
+        int command;
+    } cases[] = {{'F', ids::ID_FILE_OPEN}, {'E', ids::ID_EDIT_COPY}, {'V', ids::ID_TOGGLE_TRANSPARENCY}};
+    for (const auto& c : cases) {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(wxids::ToWx(c.command));
+        ASSERT_NE(item, nullptr) << c.command;
+        GtkWidget* row = item->GetMenuItem();
+        Key(c.menuKey, wxMOD_ALT);
+        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(row); }, 3s)) << c.command;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        GtkWidget* image = GTK_IS_IMAGE_MENU_ITEM(row) ? gtk_image_menu_item_get_image(GTK_IMAGE_MENU_ITEM(row)) : nullptr;
+#pragma GCC diagnostic pop
+        ASSERT_NE(image, nullptr) << c.command;
+        EXPECT_TRUE(gtk_widget_get_mapped(image)) << c.command;
+        EXPECT_GE(gtk_widget_get_allocated_width(image), 16) << c.command;
+        Key(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return !gtk_widget_get_mapped(row); }, 3s)) << c.command;
+    }
 }
 
 TEST_F(UserSession, RightClickOnAToolOrTheBarsEmptyPartOffersCustomize) {

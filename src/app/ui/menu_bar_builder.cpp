@@ -4,6 +4,7 @@
 
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
+#include "platform/ui/menu_item_image.h"
 #include "resources/menu_128.h"
 
 namespace {
@@ -22,9 +23,12 @@ void Fill(wxMenu* menu, const std::vector<MenuItem>& items) {
             case MenuItem::Command: {
                 auto* entry = new wxMenuItem(menu, wxids::ToWx(item.id), wxString::FromUTF8(item.text), wxString(),
                                              item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-                if (const int icon = MenuIconOf(item.id); icon && !item.checkable)
-                    entry->SetBitmap(ResourceBitmap(icon, 16));
+                const int icon = item.checkable ? 0 : MenuIconOf(item.id);
+                if (icon) entry->SetBitmap(ResourceBitmap(icon, 16));
                 menu->Append(entry);
+                // GTK hides menu pictures by default; the commands' icons
+                // are part of the menus.
+                if (icon) AlwaysShowMenuItemImage(entry, true);
                 break;
             }
         }

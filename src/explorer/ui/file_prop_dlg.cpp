@@ -219,6 +219,10 @@ void CFilePropDlg::RequestDetails(std::string name, std::string type, std::strin
                                   const wxBitmap& icon, CShellListCtrl* list) {
     if (g_bDetailsBusy) return;  // the icon goes with this call
     const std::string current = GetCurrentPath();
+    // An item that is no longer the selection (another list's selection
+    // settling after the user chose elsewhere) gets no job: it would show
+    // its facts under the selected item's name.
+    if (!path.empty() && path != current) return;
     if (current != name) name = current;
     auto request = std::make_unique<DETAILSREQUEST>();
     request->strSelection = current;

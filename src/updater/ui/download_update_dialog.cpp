@@ -48,14 +48,14 @@ wxBitmap AnimationFrame(int frame) {
 
 // The Check for Updates command shows the animation too, so a download goes
 // on visibly while its dialog is hidden; an invalid bitmap gives the command
-// its own icon back.
+// its own icon back (shown, like every command's icon).
 void SetUpdateCommandIcon(CMainFrame* frame, const wxBitmap& icon) {
     wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
     wxMenuItem* item = bar ? bar->FindItem(wxids::ToWx(ids::ID_CHECK_FOR_UPDATES)) : nullptr;
     if (!item) return;
     item->SetBitmap(icon.IsOk() ? icon : ResourceBitmap(MenuIconOf(ids::ID_CHECK_FOR_UPDATES), 16));
     item->SetupBitmaps(frame);  // an open menu shows the new picture at once
-    AlwaysShowMenuItemImage(item, icon.IsOk());
+    AlwaysShowMenuItemImage(item, true);
 }
 
 }  // namespace
