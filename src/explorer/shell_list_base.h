@@ -3,6 +3,7 @@
 // rows of the shown folder, their filter, their order, their texts, and the
 // folder watcher that reports changes of the shown folder.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -36,6 +37,16 @@ struct ShellRow {
     std::time_t modified = 0;
 
     bool IsFolder() const { return attributes & sfgao::FOLDER; }
+};
+
+// What the folder watcher read after a change of the shown folder, for the
+// user-interface thread to apply to the rows.
+struct FolderDelta {
+    std::string folderPath;
+    bool ok = false;                 // the folder could be read
+    bool all = false;                // `rows` is the whole folder
+    std::vector<std::string> names;  // else the entries that changed
+    std::vector<ShellRow> rows;      // their current rows (unmasked, unfiltered); a name without one is gone
 };
 
 struct ShellColumn {
@@ -97,15 +108,19 @@ public:
 
     // The handling of the shell notification codes that need no window.
     // Returns the code to send to the owner (0 or 5) after showing a folder,
-    // or -1.
-    int OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row);
+    // or -1. Codes 7 and 8 with the watcher's delta update the rows from what
+    // changed; without one they read the folder again.
+    int OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row, const FolderDelta* delta = nullptr);
+    // Applies what the watcher read to the rows of the folder it was read
+    // for; a delta of another folder changes nothing.
+    void ApplyFolderDelta(const FolderDelta& delta);
 
     CXTPDirWatcher* GetWatcher() const { return m_pWatcher.get(); }
 
 protected:
-    // Runs on the watcher's thread: hand the code to the user-interface
-    // thread. Default: nothing.
-    virtual void PostWatcherReport(int /*code*/) {}
+    // Runs on the watcher's thread: hand the code and what changed to the
+    // user-interface thread. Default: nothing.
+    virtual void PostWatcherReport(int /*code*/, std::shared_ptr<const FolderDelta> /*delta*/) {}
     // The rows are about to be replaced (population, sort): the rows and the
     // shown folder are still the old ones.
     virtual void OnRowsChanging() {}
@@ -115,10 +130,17 @@ protected:
 
 private:
     bool FillFromFolder(const IdList& folder);
+    // A row read from the folder `folderPath`, with the attributes this
+    // list asks for; false when the filter hides it.
+    bool AcceptRow(ShellRow& row, const std::string& folderPath) const;
+    // Watcher thread: reads the entries a report names.
+    std::shared_ptr<const FolderDelta> ReadDelta(const std::string& path, const FolderChanges& changes) const;
     void SortRows(int column, bool ascending);
+    // The order of SortRows.
+    bool RowLess(const ShellRow& a, const ShellRow& b) const;
 
     int m_nFirstColumnWidth = kFirstColumnWidth;
-    unsigned m_uFlags = shcontf::FOLDERS | shcontf::NONFOLDERS;
+    std::atomic<unsigned> m_uFlags = shcontf::FOLDERS | shcontf::NONFOLDERS;  // read by the watcher too
     bool m_bContextMenu = true;
     std::string m_strFilter;
     std::unique_ptr<CXTPDirWatcher> m_pWatcher;

@@ -113,10 +113,13 @@ void CShellListCtrl::NotifyOwner(int code) { SendShellNotify(GetParent(), code);
 
 void CShellListCtrl::ShowFolder(const IdList& folder) { OnShellNotify(shellnotify::SHOW_FOLDER, &folder); }
 
-void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRow* row) {
-    const int answer = OnShellNotifyCore(code, folder, row);
+void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRow* row, const FolderDelta* delta) {
+    const int answer = OnShellNotifyCore(code, folder, row, delta);
     if (answer >= 0) NotifyOwner(answer);
-    if (code == shellnotify::FOLDER_CHANGED && m_pTree) m_pTree->RefreshSelectedChildren();
+    // The tree's children are folders: a watcher's 8 that names no sub-folder
+    // leaves them as they are.
+    const bool subFolders = !delta || delta->all || !delta->names.empty();
+    if (code == shellnotify::FOLDER_CHANGED && m_pTree && subFolders) m_pTree->RefreshSelectedChildren();
 }
 
 void CShellListCtrl::OnRowsChanging() {
@@ -177,12 +180,12 @@ void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
     }
 }
 
-void CShellListCtrl::PostWatcherReport(int code) {
-    // The watcher's thread: the list itself handles it on the user-interface
-    // thread. The selection follows its items through the new filling; a file
-    // change scrolls it back into view.
-    CallAfter([this, code] {
-        OnShellNotify(code);
+void CShellListCtrl::PostWatcherReport(int code, std::shared_ptr<const FolderDelta> delta) {
+    // The watcher's thread: the list itself applies what changed on the
+    // user-interface thread. The selection follows its items through the
+    // update; a file change scrolls it back into view.
+    CallAfter([this, code, delta] {
+        OnShellNotify(code, nullptr, nullptr, delta.get());
         if (code != shellnotify::FILE_CHANGED) return;
         long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         if (shown < 0 || !wxListCtrl::GetItemState(shown, wxLIST_STATE_SELECTED))

@@ -34,7 +34,8 @@ public:
     // Shows a folder (code 2): fills the list and tells the owner pane 0, or 5
     // for the Internet.
     void ShowFolder(const IdList& folder);
-    void OnShellNotify(int code, const IdList* folder = nullptr, const ShellRow* row = nullptr);
+    void OnShellNotify(int code, const IdList* folder = nullptr, const ShellRow* row = nullptr,
+                       const FolderDelta* delta = nullptr);
 
     std::string GetCurrentFolder() const;
     std::string GetFirstSelectedPath() const;
@@ -88,7 +89,7 @@ public:
     wxListItemAttr* OnGetItemAttr(long item) const override;
 
 protected:
-    void PostWatcherReport(int code) override;
+    void PostWatcherReport(int code, std::shared_ptr<const FolderDelta> delta) override;
     void OnRowsChanging() override;
     void OnRowsChanged() override;
 
