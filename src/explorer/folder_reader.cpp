@@ -72,3 +72,46 @@ FolderEntries ReadFolderEntries(const std::string& path, unsigned enumFlags, con
             if (name.find('/') == std::string::npos) add(name.c_str());
     });
 }
+
+CFolderReadWorker::CFolderReadWorker(Done done) : m_done(std::move(done)) {
+    m_thread = std::thread([this] { Run(); });
+}
+
+CFolderReadWorker::~CFolderReadWorker() { Stop(); }
+
+void CFolderReadWorker::Request(unsigned number, const std::string& path, unsigned enumFlags) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_have = true;
+        m_number = number;
+        m_path = path;
+        m_flags = enumFlags;
+    }
+    m_wake.notify_one();
+}
+
+void CFolderReadWorker::Stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void CFolderReadWorker::Run() {
+    for (;;) {
+        unsigned number, flags;
+        std::string path;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || m_have; });
+            if (m_stop) return;
+            m_have = false;
+            number = m_number;
+            path = m_path;
+            flags = m_flags;
+        }
+        m_done(number, std::make_shared<FolderEntries>(ReadFolderEntries(path, flags)));
+    }
+}

@@ -2,14 +2,13 @@
 
 #include "platform/shell_open.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gio/gio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "explorer/folder_reader.h"
 #include "explorer/shell_file_rules.h"
@@ -92,6 +91,10 @@ bool CXTPShellListBase::AcceptRow(ShellRow& row, const std::string& folderPath) 
 }
 
 bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
+    // A read under way is overtaken by this filling.
+    m_bReadPending = false;
+    m_heldDeltas.clear();
+    ++m_nReadNumber;
     OnRowsChanging();
     if (!FillFromFolder(folder)) {
         m_rows.clear();
@@ -103,6 +106,46 @@ bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
     if (m_nSortColumn >= 0) SortRows(m_nSortColumn, m_bSortAscending);
     else SortRows(0, true);
     OnRowsChanged();
+    WatchFolder(folder);
+    return true;
+}
+
+unsigned CXTPShellListBase::BeginFolderRead(const IdList& folder) {
+    const auto path = ShellNamespace::Get().PathOf(folder);
+    if (!path) return 0;
+    const int dfd = open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;
+    close(dfd);
+    OnRowsChanging();
+    m_rows.clear();
+    m_folder = folder;
+    m_bHaveFolder = true;
+    if (m_nSortColumn < 0) SortRows(0, true);
+    OnRowsChanged();
+    m_bReadPending = true;
+    m_heldDeltas.clear();
+    WatchFolder(folder);
+    return ++m_nReadNumber;
+}
+
+void CXTPShellListBase::FinishFolderRead(unsigned number, bool ok, std::vector<ShellRow> rows) {
+    if (!m_bReadPending || number != m_nReadNumber) return;
+    m_bReadPending = false;
+    OnRowsChanging();
+    m_rows.clear();
+    if (ok) {
+        const auto path = ShellNamespace::Get().PathOf(m_folder);
+        m_rows.reserve(rows.size());
+        for (ShellRow& row : rows)
+            if (path && AcceptRow(row, *path)) m_rows.push_back(std::move(row));
+        SortRows(m_nSortColumn, m_bSortAscending);
+    }
+    OnRowsChanged();
+    // What changed while the folder was read, in the order it came.
+    for (const FolderDelta& delta : std::exchange(m_heldDeltas, {})) ApplyFolderDelta(delta);
+}
+
+void CXTPShellListBase::WatchFolder(const IdList& folder) {
     if (!m_pWatcher)
         m_pWatcher = std::make_unique<CXTPDirWatcher>(
             [this](int code, const std::string& path, const FolderChanges& changes) {
@@ -114,7 +157,6 @@ bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
     const auto path = ShellNamespace::Get().PathOf(folder);
     if (!path) m_pWatcher->ClearFolder();
     else if (*path != m_pWatcher->GetPath() && !m_pWatcher->SetFolder(*path)) m_pWatcher->ClearFolder();
-    return true;
 }
 
 int CXTPShellListBase::CompareRows(const ShellRow& a, const ShellRow& b, int column) const {
@@ -169,6 +211,10 @@ void CXTPShellListBase::ApplyFolderDelta(const FolderDelta& delta) {
     const auto path = GetFolderPath();
     if (!path || *path != delta.folderPath || !delta.ok) return;
     if (!delta.all && delta.names.empty()) return;
+    if (m_bReadPending) {
+        m_heldDeltas.push_back(delta);
+        return;
+    }
     std::vector<ShellRow> fresh;
     fresh.reserve(delta.rows.size());
     for (ShellRow row : delta.rows)

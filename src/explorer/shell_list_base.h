@@ -80,6 +80,16 @@ public:
     // Shows a folder: fills, sorts and moves the watcher there. False, with
     // no rows, when the folder cannot be read.
     bool PopulateFolder(const IdList& folder);
+    // Shows a file-system folder whose entries are read elsewhere (see
+    // CFolderReadWorker): the list is emptied and the folder shown and
+    // watched at once; the rows come with FinishFolderRead, and the watcher's
+    // changes wait for them. Returns the read's number; 0, and nothing
+    // changes, when the folder has no path or cannot be opened.
+    unsigned BeginFolderRead(const IdList& folder);
+    // The entries read for read `number`; nothing when another folder (or a
+    // new filling) came since.
+    void FinishFolderRead(unsigned number, bool ok, std::vector<ShellRow> rows);
+    bool IsFolderReadPending() const { return m_bReadPending; }
     const IdList& GetShownFolder() const { return m_folder; }
     const std::vector<ShellRow>& Rows() const { return m_rows; }
     std::vector<ShellRow>& MutableRows() { return m_rows; }
@@ -136,6 +146,7 @@ private:
     // Watcher thread: reads the entries a report names.
     std::shared_ptr<const FolderDelta> ReadDelta(const std::string& path, const FolderChanges& changes) const;
     void SortRows(int column, bool ascending);
+    void WatchFolder(const IdList& folder);
     // The order of SortRows.
     bool RowLess(const ShellRow& a, const ShellRow& b) const;
 
@@ -147,6 +158,9 @@ private:
     IdList m_folder;
     bool m_bHaveFolder = false;
     std::vector<ShellRow> m_rows;
+    unsigned m_nReadNumber = 0;
+    bool m_bReadPending = false;
+    std::vector<FolderDelta> m_heldDeltas;  // the watcher's, while a read is pending
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     mutable std::unordered_map<std::string, std::string> m_typeCache;

@@ -23,7 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "explorer/context_menu_model.h"
@@ -97,6 +97,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
 CShellListCtrl::~CShellListCtrl() {
     SetLive(false);
     if (m_walkTimer.IsRunning()) g_bAutoWalk = false;
+    if (m_pReader) m_pReader->Stop();
     StopWatcher();
 }
 
@@ -114,12 +115,30 @@ void CShellListCtrl::NotifyOwner(int code) { SendShellNotify(GetParent(), code);
 void CShellListCtrl::ShowFolder(const IdList& folder) { OnShellNotify(shellnotify::SHOW_FOLDER, &folder); }
 
 void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRow* row, const FolderDelta* delta) {
+    if ((code == shellnotify::SHOW_FOLDER || code == shellnotify::SHOW_FOLDER_2) && folder && ShowFolderLater(*folder)) {
+        NotifyOwner(shellnotify::FOLDER_SHOWN);
+        return;
+    }
     const int answer = OnShellNotifyCore(code, folder, row, delta);
     if (answer >= 0) NotifyOwner(answer);
     // The tree's children are folders: a watcher's 8 that names no sub-folder
     // leaves them as they are.
     const bool subFolders = !delta || delta->all || !delta->names.empty();
     if (code == shellnotify::FOLDER_CHANGED && m_pTree && subFolders) m_pTree->RefreshSelectedChildren();
+}
+
+bool CShellListCtrl::ShowFolderLater(const IdList& folder) {
+    const wxWindow* top = wxGetTopLevelParent(this);
+    if (!top || top->IsShown()) return false;
+    const unsigned number = BeginFolderRead(folder);
+    if (!number) return false;
+    if (!m_pReader)
+        m_pReader = std::make_unique<CFolderReadWorker>([this](unsigned n, std::shared_ptr<FolderEntries> entries) {
+            // The reader's thread: the rows are taken on the user-interface thread.
+            CallAfter([this, n, entries] { FinishFolderRead(n, entries->ok, std::move(entries->rows)); });
+        });
+    m_pReader->Request(number, GetFolderPath().value_or(""), GetEnumFlags());
+    return true;
 }
 
 void CShellListCtrl::OnRowsChanging() {
@@ -169,13 +188,21 @@ void CShellListCtrl::RefreshRowLooks() {
 
 void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
     if (kept.selected.empty() && !kept.focused) return;
-    auto key = [](const ShellItem& item) { return std::tuple(static_cast<int>(item.kind), item.name, item.path); };
-    std::set<decltype(key(ShellItem{}))> selected;
-    for (const ShellItem& item : kept.selected) selected.insert(key(item));
+    // A folder's entries differ by name; the namespace's own items by all
+    // their fields.
+    std::unordered_set<std::string> entries;
+    std::vector<ShellItem> others;
+    for (const ShellItem& item : kept.selected)
+        if (item.kind == ShellItem::Kind::Entry) entries.insert(item.name);
+        else others.push_back(item);
     const auto& rows = Rows();
     for (size_t i = 0; i < rows.size(); ++i) {
-        long state = selected.count(key(rows[i].item)) ? wxLIST_STATE_SELECTED : 0;
-        if (kept.focused && *kept.focused == rows[i].item) state |= wxLIST_STATE_FOCUSED;
+        const ShellItem& item = rows[i].item;
+        const bool selected = item.kind == ShellItem::Kind::Entry
+                                  ? entries.count(item.name) > 0
+                                  : std::find(others.begin(), others.end(), item) != others.end();
+        long state = selected ? wxLIST_STATE_SELECTED : 0;
+        if (kept.focused && *kept.focused == item) state |= wxLIST_STATE_FOCUSED;
         if (state) SetItemState(static_cast<long>(i), state, state);
     }
 }
@@ -183,15 +210,8 @@ void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
 void CShellListCtrl::PostWatcherReport(int code, std::shared_ptr<const FolderDelta> delta) {
     // The watcher's thread: the list itself applies what changed on the
     // user-interface thread. The selection follows its items through the
-    // update; a file change scrolls it back into view.
-    CallAfter([this, code, delta] {
-        OnShellNotify(code, nullptr, nullptr, delta.get());
-        if (code != shellnotify::FILE_CHANGED) return;
-        long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-        if (shown < 0 || !wxListCtrl::GetItemState(shown, wxLIST_STATE_SELECTED))
-            shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (shown >= 0) EnsureVisible(shown);
-    });
+    // update and the view stays where the user scrolled it.
+    CallAfter([this, code, delta] { OnShellNotify(code, nullptr, nullptr, delta.get()); });
 }
 
 wxString CShellListCtrl::OnGetItemText(long item, long column) const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/folder_reader.h"
 #include "explorer/shell_list_model.h"
 
 class CPT_TreeList;
@@ -144,6 +145,11 @@ private:
         std::optional<ShellItem> focused;
     };
     void RestoreSelection(const KeptSelection& kept);
+
+    // Before the main window is on screen a folder is read on this worker,
+    // so that the window shows at once and the rows follow.
+    bool ShowFolderLater(const IdList& folder);
+    std::unique_ptr<CFolderReadWorker> m_pReader;
 
     CPT_TreeList* m_pTree = nullptr;
     KeptSelection m_kept;
