@@ -226,10 +226,11 @@ void CXTPShellListBase::ApplyFolderDelta(const FolderDelta& delta) {
     } else {
         if (m_nSortColumn == 2)
             for (const auto& r : fresh) TypeText(r);
-        ApplyRowChanges(m_rows, delta.names, std::move(fresh),
-                        [this](const ShellRow& a, const ShellRow& b) { return RowLess(a, b); });
+        m_changedRows = ApplyRowChanges(m_rows, delta.names, std::move(fresh),
+                                        [this](const ShellRow& a, const ShellRow& b) { return RowLess(a, b); });
     }
     OnRowsChanged();
+    m_changedRows.reset();
 }
 
 std::optional<std::string> CXTPShellListBase::GetFolderPath() const {

@@ -49,6 +49,13 @@ struct FolderDelta {
     std::vector<ShellRow> rows;      // their current rows (unmasked, unfiltered); a name without one is gone
 };
 
+// The rows that show something else after a change, first to last; empty
+// when none do. The last may lie beyond the new end when rows went.
+struct RowSpan {
+    size_t first = 1, last = 0;
+    bool empty() const { return first > last; }
+};
+
 struct ShellColumn {
     int stringId;
     const char* caption;
@@ -134,8 +141,10 @@ protected:
     // The rows are about to be replaced (population, sort): the rows and the
     // shown folder are still the old ones.
     virtual void OnRowsChanging() {}
-    // The rows were replaced (population, sort).
+    // The rows were replaced (population, sort), or updated from what
+    // changed in the folder: then ChangedRows() says which rows differ.
     virtual void OnRowsChanged() {}
+    const std::optional<RowSpan>& ChangedRows() const { return m_changedRows; }
     void StopWatcher();
 
 private:
@@ -161,6 +170,7 @@ private:
     unsigned m_nReadNumber = 0;
     bool m_bReadPending = false;
     std::vector<FolderDelta> m_heldDeltas;  // the watcher's, while a read is pending
+    std::optional<RowSpan> m_changedRows;    // set during OnRowsChanged of an update
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     mutable std::unordered_map<std::string, std::string> m_typeCache;

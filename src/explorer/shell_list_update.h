@@ -12,6 +12,7 @@ using RowLess = std::function<bool(const ShellRow&, const ShellRow&)>;
 
 // Removes every folder entry row named in `names`, then merges `fresh` (the
 // current rows of those names that are to be shown) in at their places.
-// `rows` must be sorted by `less`, a strict total order.
-void ApplyRowChanges(std::vector<ShellRow>& rows, const std::vector<std::string>& names, std::vector<ShellRow> fresh,
+// `rows` must be sorted by `less`, a strict total order. Returns the rows
+// that show something else now.
+RowSpan ApplyRowChanges(std::vector<ShellRow>& rows, const std::vector<std::string>& names, std::vector<ShellRow> fresh,
                      const RowLess& less);

@@ -162,3 +162,40 @@ TEST(ShellListUpdate, ADeltaOfAnotherFolderOrAFailedReadChangesNothing) {
     EXPECT_EQ(list.Rows().size(), 1u);
     EXPECT_EQ(list.Rows()[0].item.name, "two");
 }
+
+TEST(ShellListUpdate, TheRowsThatShowSomethingElseAreTheSpanReturned) {
+    const auto row = [](const char* name, uint64_t size = 0) {
+        ShellRow r;
+        r.item = {ShellItem::Kind::Entry, name, ""};
+        r.size = size;
+        return r;
+    };
+    const RowLess byName = [](const ShellRow& a, const ShellRow& b) { return a.item.name < b.item.name; };
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<ShellRow> fresh;
+        std::vector<std::string> after;
+        size_t first, last;  // first > last: nothing
+    } cases[] = {
+        {"grow in place", {"c"}, {row("c", 9)}, {"a", "b", "c", "d", "e"}, 2, 2},
+        {"remove", {"b"}, {}, {"a", "c", "d", "e"}, 1, 4},
+        {"add", {"bb"}, {row("bb")}, {"a", "b", "bb", "c", "d", "e"}, 2, 5},
+        {"add at the end", {"f"}, {row("f")}, {"a", "b", "c", "d", "e", "f"}, 5, 5},
+        {"rename downwards", {"b", "f"}, {row("f")}, {"a", "c", "d", "e", "f"}, 1, 4},
+        {"rename upwards", {"d", "0"}, {row("0")}, {"0", "a", "b", "c", "e"}, 0, 3},
+        {"several", {"a", "x", "y"}, {row("y"), row("x")}, {"b", "c", "d", "e", "x", "y"}, 0, 5},
+        {"gone before it came", {"zz"}, {}, {"a", "b", "c", "d", "e"}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ShellRow> rows = {row("a"), row("b"), row("c"), row("d"), row("e")};
+        const RowSpan span = ApplyRowChanges(rows, c.names, c.fresh, byName);
+        std::vector<std::string> after;
+        for (const auto& r : rows) after.push_back(r.item.name);
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(span.empty(), c.first > c.last) << c.what;
+        if (!span.empty()) {
+            EXPECT_EQ(std::pair(span.first, span.last), std::pair(c.first, c.last)) << c.what;
+        }
+    }
+}

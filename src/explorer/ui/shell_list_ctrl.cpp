@@ -151,15 +151,30 @@ void CShellListCtrl::OnRowsChanging() {
 }
 
 void CShellListCtrl::OnRowsChanged() {
+    KeptSelection kept = std::move(m_kept);
+    m_kept = {};
+    const long count = static_cast<long>(Rows().size());
+    if (const auto& span = ChangedRows(); span && IsVirtual() && kept.folder == GetShownFolder()) {
+        // Updated from what changed: rows outside the span show the same
+        // items as before, with their states and pixels.
+        if (span->empty()) return;
+        const bool counted = GetItemCount() != count;
+        if (counted) SetItemCount(count);
+        const long first = static_cast<long>(span->first), last = std::min(static_cast<long>(span->last), count - 1);
+        if (first <= last) {
+            RestoreSelection(kept, first, last, true);
+            RefreshItems(first, last);
+        }
+        if (counted && g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
+        return;
+    }
     // Row numbers mean other items now: no selection or focus stays on them.
     if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
     if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
         SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
-    if (IsVirtual()) SetItemCount(static_cast<long>(Rows().size()));
+    if (IsVirtual()) SetItemCount(count);
     else InsertRowItems();
-    KeptSelection kept = std::move(m_kept);
-    m_kept = {};
-    if (kept.folder == GetShownFolder()) RestoreSelection(kept);
+    if (kept.folder == GetShownFolder() && count > 0) RestoreSelection(kept, 0, count - 1, false);
     Refresh();
     if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
 }
@@ -186,8 +201,8 @@ void CShellListCtrl::RefreshRowLooks() {
     Refresh();
 }
 
-void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
-    if (kept.selected.empty() && !kept.focused) return;
+void CShellListCtrl::RestoreSelection(const KeptSelection& kept, long first, long last, bool exact) {
+    if (!exact && kept.selected.empty() && !kept.focused) return;
     // A folder's entries differ by name; the namespace's own items by all
     // their fields.
     std::unordered_set<std::string> entries;
@@ -196,14 +211,15 @@ void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
         if (item.kind == ShellItem::Kind::Entry) entries.insert(item.name);
         else others.push_back(item);
     const auto& rows = Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ShellItem& item = rows[i].item;
+    constexpr long kStates = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    for (long i = first; i <= last; ++i) {
+        const ShellItem& item = rows[static_cast<size_t>(i)].item;
         const bool selected = item.kind == ShellItem::Kind::Entry
                                   ? entries.count(item.name) > 0
                                   : std::find(others.begin(), others.end(), item) != others.end();
         long state = selected ? wxLIST_STATE_SELECTED : 0;
         if (kept.focused && *kept.focused == item) state |= wxLIST_STATE_FOCUSED;
-        if (state) SetItemState(static_cast<long>(i), state, state);
+        if (exact ? wxListCtrl::GetItemState(i, kStates) != state : state != 0) SetItemState(i, state, kStates);
     }
 }
 

@@ -144,7 +144,9 @@ private:
         std::vector<ShellItem> selected;
         std::optional<ShellItem> focused;
     };
-    void RestoreSelection(const KeptSelection& kept);
+    // Gives the rows first to last the kept selection and focus; `exact`
+    // also takes them from rows that do not hold a kept item.
+    void RestoreSelection(const KeptSelection& kept, long first, long last, bool exact);
 
     // Before the main window is on screen a folder is read on this worker,
     // so that the window shows at once and the rows follow.
