@@ -137,7 +137,11 @@ bool CShellListCtrl::ShowFolderLater(const IdList& folder) {
             // The reader's thread: the rows are taken on the user-interface thread.
             CallAfter([this, n, entries] { FinishFolderRead(n, entries->ok, std::move(entries->rows)); });
         });
-    m_pReader->Request(number, GetFolderPath().value_or(""), GetEnumFlags());
+    // The read starts once the event loop runs, after the window was shown,
+    // so that it takes nothing from the start.
+    CallAfter([this, number, path = GetFolderPath().value_or(""), flags = GetEnumFlags()] {
+        m_pReader->Request(number, path, flags);
+    });
     return true;
 }
 
