@@ -96,7 +96,6 @@ public:
     // The entries read for read `number`; nothing when another folder (or a
     // new filling) came since.
     void FinishFolderRead(unsigned number, bool ok, std::vector<ShellRow> rows);
-    bool IsFolderReadPending() const { return m_bReadPending; }
     const IdList& GetShownFolder() const { return m_folder; }
     const std::vector<ShellRow>& Rows() const { return m_rows; }
     std::vector<ShellRow>& MutableRows() { return m_rows; }
