@@ -24,14 +24,20 @@ CDetailsJobs::CDetailsJobs(DetailsJobHooks hooks) : m_hooks(std::move(hooks)) {
 CDetailsJobs::~CDetailsJobs() { Stop(); }
 
 bool CDetailsJobs::Start(std::unique_ptr<DETAILSREQUEST> request) {
+    // Counted before the thread runs: a Stop() right after this call waits
+    // for the job instead of letting the object go under it.
+    ++m_nPendingRequests;
     try {
         std::thread([this, r = std::move(request)]() mutable {
             // Below normal: a nice value of 5 for this thread only.
             setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
-            Run(std::move(r));
+            RunCounted(std::move(r));
         }).detach();
         return true;
     } catch (...) {
+        std::lock_guard lock(m_mutex);
+        --m_nPendingRequests;
+        m_cv.notify_all();
         return false;  // the lambda and with it the request are gone
     }
 }
@@ -59,6 +65,10 @@ void CDetailsJobs::Pause(std::chrono::milliseconds d) {
 
 void CDetailsJobs::Run(std::unique_ptr<DETAILSREQUEST> request) {
     ++m_nPendingRequests;
+    RunCounted(std::move(request));
+}
+
+void CDetailsJobs::RunCounted(std::unique_ptr<DETAILSREQUEST> request) {
     Enter();
     const int n = m_nPendingRequests.load();
     const std::string key = MakeDetailsKey(request->strPath, request->strName, m_hooks.convertAndCopy());

@@ -57,6 +57,8 @@ public:
     int Pending() const { return m_nPendingRequests.load(); }
 
 private:
+    // Run for a job already counted in m_nPendingRequests.
+    void RunCounted(std::unique_ptr<DETAILSREQUEST> request);
     void Enter();
     void Leave();
     void Pause(std::chrono::milliseconds d);

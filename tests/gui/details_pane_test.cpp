@@ -107,7 +107,6 @@ TEST_F(DetailsPane, CorruptVideoSaysSo) {
 TEST_F(DetailsPane, FoldersPicturesAndOtherFiles) {
     auto* list = reinterpret_cast<CShellListCtrl*>(0x1);  // only passed through to the counter
     SetFolderItemCounter([](CShellListCtrl*, const std::string&) { return 12; });
-    wxImage::AddHandler(new wxPNGHandler);
     wxImage wide(1000, 500);
     for (int x = 0; x < 1000; ++x) wide.SetRGB(wxRect(x, 0, 1, 500), x % 256, 40, 200 - x % 100);
     const std::string picture = m_dir.file("wide.png");

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/settings.h"
 #include "app/ui/main_frame.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/shell_list_ctrl.h"
@@ -157,6 +158,12 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
     ASSERT_NE(list->GetEditControl(), nullptr);
     wxTextCtrl* edit = list->GetEditControl();
+    // The editor moved with b.mp4 to its new row.
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
+    const wxRect editOnScreen = edit->GetScreenRect();
+    const wxPoint rowMiddle = RowPoint(list, 1);
+    EXPECT_TRUE(editOnScreen.GetTop() <= rowMiddle.y && rowMiddle.y <= editOnScreen.GetBottom())
+        << editOnScreen.GetTop() << ".." << editOnScreen.GetBottom() << " vs " << rowMiddle.y;
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
     edit->SelectAll();
     wxUIActionSimulator().Text("new.mp4");
@@ -190,6 +197,23 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     EXPECT_FALSE(fs::exists(dir.file("other.mp4")));
     EXPECT_EQ(ReadFile(dir.file("a.mp4")), "A");
     EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
+
+    // A new name in a folder that does not exist: the message names the
+    // folder, and the file stays.
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr && list->GetItemCount() == 2; }, 10s));
+    Click(RowPoint(list, rowOf("new.mp4")));
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
+    edit = list->GetEditControl();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SelectAll();
+    wxUIActionSimulator().Text("neu/big.mkv");
+    PumpFor(150ms);
+    Type(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return Asked().size() == 2; }, 10s));
+    EXPECT_EQ(Asked().back(),
+              "Cannot rename new.mp4 to neu/big.mkv: there is no folder \"neu\" here to move it into.");
+    EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
 }
 
 TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
@@ -205,7 +229,8 @@ TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 8; }, 10s));
     EXPECT_EQ(list->GetFolderPath(), dir.path().string());
     EXPECT_TRUE(Selected(list).empty());
-    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1);
+    // The toolkit may put its cursor on the first row; never on the old number.
+    EXPECT_LE(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
 }
 
 TEST_F(FileListItems, ARefreshKeepsTheSelectedFileAndTheDetailsShowItsFacts) {
@@ -344,6 +369,39 @@ TEST_F(FileListItems, PropertiesOnTheBackgroundMenuShowTheFolder) {
     ASSERT_TRUE(PumpUntil([&] { return !Asked().empty(); }, 10s));
     EXPECT_EQ(Asked(), (std::vector<std::string>{"Properties"}));
     EXPECT_TRUE(Selected(list).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileListItems, FiveThousandPastedFilesAreListedSelectedAndTheListAnswersAClick) {
+    TempDir source, target;
+    for (int i = 0; i < 5000; ++i) source.write("clip" + std::to_string(10000 + i) + ".mp4", "x");
+    // Both lists show files only in file management mode.
+    if (g_bConvertAndCopy) g_pLeftView->OnToggleConversionMode();
+    ASSERT_FALSE(g_bConvertAndCopy);
+    m_asked = m_answer.titles().size();  // the mode's notice
+    CShellListCtrl* left = Show(source.path(), 5000);
+    ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(target.path().string())));
+    CShellListCtrl* right = g_pRightView->m_wndList;
+
+    Click(RowPoint(left, 0));
+    Type('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return left->GetSelectedItemCount() == 5000; }, 20s));
+    Type('C', wxMOD_CONTROL);
+    ASSERT_TRUE(right->GetItemArea()->GetClientRect().GetHeight() > 100);
+    Click(right->GetItemArea()->ClientToScreen(wxPoint(60, 60)));
+    Type('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return right->GetItemCount() == 5000 && right->GetSelectedItemCount() == 5000; }, 60s))
+        << right->GetItemCount() << " rows, " << right->GetSelectedItemCount() << " selected";
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 5000);
+
+    // The list takes the next click at once: one row selected.
+    Click(RowPoint(right, 3));
+    EXPECT_TRUE(PumpUntil([&] { return right->GetSelectedItemCount() == 1; }, 10s));
+    EXPECT_EQ(Selected(right), (std::vector<std::string>{"clip10003.mp4"}));
+    EXPECT_TRUE(Asked().empty());
 }
 
 }  // namespace

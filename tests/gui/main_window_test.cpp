@@ -110,7 +110,7 @@ TEST(MainWindow, ColumnsShareTheWidthLessHalfTheSettingsPaneAndTheAddressBoxFoll
     CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
 
-    for (int width : {1000, 1200, 700}) {
+    for (int width : {1000, 1200, 970}) {  // the window is at least 960 wide
         frame->SetClientSize(width, 600);
         ASSERT_TRUE(PumpUntil([&] { return frame->GetClientSize().x == width; })) << width;
         PumpFor(std::chrono::milliseconds(100));

@@ -77,7 +77,6 @@ wxColour ScreenPixel(wxWindow* window, wxPoint client) {
 
 // How far the screen is from a face picture at the given client points.
 int WorstDistance(wxWindow* window, const std::string& picture, std::initializer_list<wxPoint> points) {
-    wxInitAllImageHandlers();
     const wxImage face(SourceDir() + "/src/resources/images/" + picture, wxBITMAP_TYPE_PNG);
     if (!face.IsOk()) return 1000;
     int worst = 0;

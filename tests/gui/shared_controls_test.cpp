@@ -26,7 +26,6 @@ using namespace std::chrono_literals;
 namespace {
 
 std::vector<unsigned char> PngBytes(int width, int height) {
-    wxInitAllImageHandlers();
     wxImage image(width, height);
     image.SetRGB(wxRect(0, 0, width, height), 10, 200, 30);
     wxMemoryOutputStream out;

@@ -208,4 +208,31 @@ TEST(DetailsRules, CorruptRemarkOnceAndNeverForCode2) {
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video", 0), "MP4 video" + remark);
 }
 
+TEST(DetailsJobsClose, StopRightAfterStartWaitsForTheJobSoNothingRunsOnAGoneObject) {
+    // The pane starts a job and is closed at once: once Stop() has returned,
+    // the job must be over, not yet to begin on the freed object.
+    g_strLastDetailsKey.clear();
+    for (int i = 0; i < 50; ++i) {
+        std::atomic<bool> stopped{false}, touchedAfterStop{false};
+        {
+            DetailsJobHooks h;
+            h.currentPath = [&] {
+                if (stopped) touchedAfterStop = true;
+                return std::string("/v/a.mp4");
+            };
+            h.rebuild = [](DETAILSREQUEST&) {};
+            h.pause = [](std::chrono::milliseconds) {};
+            CDetailsJobs jobs(std::move(h));
+            auto r = std::make_unique<DETAILSREQUEST>();
+            r->strName = r->strPath = r->strSelection = "/v/a.mp4";
+            ASSERT_TRUE(jobs.Start(std::move(r)));
+            EXPECT_TRUE(jobs.Stop());
+            stopped = true;
+            EXPECT_EQ(jobs.Pending(), 0);
+        }
+        std::this_thread::sleep_for(2ms);
+        ASSERT_FALSE(touchedAfterStop) << "round " << i;
+    }
+}
+
 }  // namespace

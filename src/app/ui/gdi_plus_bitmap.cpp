@@ -8,10 +8,6 @@
 
 namespace {
 
-void EnsureImageHandlers() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-}
-
 // A picture as a bitmap, or nullptr when it is none.
 std::unique_ptr<wxBitmap> ToBitmap(const wxImage& image) {
     if (!image.IsOk()) return nullptr;
@@ -23,7 +19,6 @@ std::unique_ptr<wxBitmap> ToBitmap(const wxImage& image) {
 
 bool CGdiPlusBitmap::Load(const wxString& path) {
     Empty();
-    EnsureImageHandlers();
     wxLogNull quiet;  // a file that is no picture would pop up a message
     wxImage image;
     if (!image.LoadFile(path, wxBITMAP_TYPE_ANY)) return false;
@@ -42,7 +37,6 @@ bool CGdiPlusBitmapResource::Load(int id, const wxString& type) {
     const std::vector<unsigned char>* bytes = FindImageResource(id, type.utf8_string());
     if (!bytes || bytes->empty()) return false;
     m_hBuffer = *bytes;
-    EnsureImageHandlers();
     wxLogNull quiet;
     wxMemoryInputStream stream(m_hBuffer.data(), m_hBuffer.size());
     wxImage image;

@@ -1,6 +1,9 @@
 #include "app/ui/gui_explorer_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 
 #include <future>
@@ -35,7 +38,12 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
 }
 
 bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
-    return StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); });
+    if (!StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); })) return false;
+    // Once for the whole run: PNG, JPEG, ICO and the others for the details
+    // pane, the expanded view and site icons; zip archives for the help book.
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    return true;
 }
 
 bool CGUI_ExplorerApp::InitInstance() {

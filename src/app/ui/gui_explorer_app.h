@@ -13,6 +13,8 @@ class CGUI_ExplorerApp : public wxApp {
 public:
     CGUI_ExplorerApp();
 
+    // Starts the toolkit and registers what every window of the program
+    // relies on (picture formats, the help book's archive file system).
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override { return InitInstance(); }
     int OnExit() override { return ExitInstance(); }

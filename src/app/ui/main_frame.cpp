@@ -1,6 +1,7 @@
 #include "app/ui/main_frame.h"
 
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -38,6 +39,8 @@
 #include "platform/profile_store.h"
 #include "platform/ui/gtk_style.h"
 #include "platform/ui/native_size.h"
+#include "platform/ui/on_mapped.h"
+#include "platform/ui/toolbar_native.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -45,6 +48,13 @@ CMainFrame* g_pMainFrame = nullptr;
 
 constexpr int kMinColumnWidth = 100;
 constexpr int kUrlBoxMargin = 465;  // the address box is the frame width less this
+const wxSize kDefaultSize(1024, 768);
+// The least client area in which every control stays usable: the toolbar's
+// buttons beside an address box, both columns with readable path boxes beside
+// the docked conversion settings, and the settings' profile row above the
+// details pane.
+const wxSize kMinClientSize(960, 560);
+constexpr int kPlacementSettleMs = 300;
 
 // Section and key of the docking layout: loaded when present, never written.
 constexpr const char* kLayoutSection = "Layouts";
@@ -54,12 +64,19 @@ constexpr const char* kLayoutStandard = "Standard";
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
 
 CMainFrame::CMainFrame() {
-    // A frame that starts maximised (the stored state 3, also the default)
-    // asks for it before it is first shown.
-    const bool maximised = AppProfile().GetProfileInt("MainFrame", "iWinState", 3) == 3;
-    wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, wxSize(1024, 768),
-                    wxDEFAULT_FRAME_STYLE | (maximised ? wxMAXIMIZE : 0));
+    // A frame that starts maximised (the stored state 3, also the default) is
+    // maximised once it is shown in its normal rectangle (RestoreWindowPosition):
+    // created maximised, GTK would know no normal size to restore it to.
+    m_bStartMaximised = AppProfile().GetProfileInt("MainFrame", "iWinState", 3) == 3;
+    // Its size is given by LoadSettings, before GTK first lays the window out.
+    wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     SetName("XTPMainFrame");
+    // Until the window has been in the normal state, its normal rectangle is
+    // the one it was created with, centred on the screen.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    m_normalRect = wxRect(screen.GetPosition() + (screen.GetSize() - kDefaultSize) / 2, kDefaultSize);
+    m_placementSettle.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnPlacementSettled(); }, m_placementSettle.GetId());
     g_pMainFrame = this;
 }
 
@@ -132,10 +149,14 @@ bool CMainFrame::OnCreate() {
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& e) { e.Skip(); RememberNormalRect(); });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& e) { e.Skip(); RememberNormalRect(); });
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_SHELL_NOTIFY, &CMainFrame::OnShellNotify, this);
     Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& e) { e.Skip(); CallAfter(&CMainFrame::LayoutColumns); });
 
+    // With the menu bar and the toolbar in place, so they are counted.
+    SetMinClientSize(kMinClientSize);
     m_startupWorker.Start(StartupJob());
     Refresh();
     return true;
@@ -191,7 +212,7 @@ bool CMainFrame::CreateStandardToolBar() {
     m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBitmap(ids::IDI_HELP, 32),
                         "Help (F1)");
     // The toolbar's context menu offers Customize.
-    m_pToolBar->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
+    BindToolBarContextMenu(m_pToolBar, [this] {
         wxMenu menu;
         menu.Append(wxids::ToWx(ids::ID_CUSTOMIZE), "Customize...");
         PopupMenu(&menu);
@@ -260,7 +281,9 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     RememberNormalRect();
     LayoutColumns();
     if (m_pUrlCombo && m_pToolBar) {
-        const int width = std::max(0, GetClientSize().x - kUrlBoxMargin);
+        // Never narrower than at the least window size: GTK reports tiny
+        // sizes before the window is first laid out.
+        const int width = std::max(kMinClientSize.x, GetClientSize().x) - kUrlBoxMargin;
         m_pUrlCombo->SetMinSize(wxSize(width, -1));
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
@@ -275,16 +298,27 @@ void CMainFrame::OnMove(wxMoveEvent& event) {
 }
 
 void CMainFrame::RememberNormalRect() {
-    if (IsShown() && !IsMaximized() && !IsIconized()) m_normalRect = GetRect();
+    // GTK reports a new size and a new state (maximised, minimised) one after
+    // the other, in either order: take the rectangle once both have settled.
+    m_placementSettle.StartOnce(kPlacementSettleMs);
+}
+
+void CMainFrame::OnPlacementSettled() {
+    if (!IsShown() || IsMaximized() || IsIconized()) return;
+    const wxRect r = GetRect();
+    const wxSize least = GetMinSize();
+    if (r.width >= least.x && r.height >= least.y) m_normalRect = r;
 }
 
 void CMainFrame::OnShellNotify(wxCommandEvent& event) {
     if (event.GetInt() != shellnotify::INTERNET_CHOSEN || !m_wndSplitter) return;
-    if (dynamic_cast<CInternetView*>(m_wndSplitter->GetWindow2())) return;
+    // The last column: the only window while the left column is hidden.
+    wxWindow* old = m_wndSplitter->IsSplit() ? m_wndSplitter->GetWindow2() : m_wndSplitter->GetWindow1();
+    if (!old || dynamic_cast<CInternetView*>(old)) return;
     // The right explorer pane is hidden, not destroyed, and stays hidden.
     auto* view = new CInternetView(m_wndSplitter);
-    wxWindow* old = m_wndSplitter->GetWindow2();
     m_wndSplitter->ReplaceWindow(old, view);
+    view->Show();
     old->Hide();
     m_pInternetView = view;
 }
@@ -303,7 +337,16 @@ void CMainFrame::ApplyTransparencyAtStart() {
 void CMainFrame::LoadSettings() {
     CProfileStore& profile = AppProfile();
     const MainWindowSettings window = ReadWindowSettings(profile);
-    if (window.nWinState != 3) SetSize(window.nLeft, window.nTop, window.nWidth, window.nHeight);
+    if (window.nWinState != 3) m_normalRect = wxRect(window.nLeft, window.nTop, window.nWidth, window.nHeight);
+    // The stored placement's normal rectangle wins (RestoreWindowPosition);
+    // it is given here, while GTK still takes a size for the window's first
+    // appearance, which is also where the window manager restores it to.
+    if (const auto wp = ReadWindowPlacement(profile)) {
+        const PlacementRect& r = wp->rcNormalPosition;
+        if (r.right > r.left && r.bottom > r.top)
+            m_normalRect = wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    SetSize(m_normalRect);
     ReadLookSettings(profile);
     if (g_pLeftView) g_pLeftView->SetConvertMode(g_bConvertAndCopy);
     if (m_pUrlCombo) m_pUrlCombo->LoadVisitedSites();
@@ -329,7 +372,9 @@ WindowPlacement CMainFrame::CurrentPlacement() const {
     wp.showCmd = IsMaximized() ? 3 : (IsIconized() ? 2 : 1);
     wp.ptMinPosition = {-1, -1};
     wp.ptMaxPosition = {-1, -1};
-    const wxRect normal = m_normalRect.IsEmpty() ? GetRect() : m_normalRect;
+    // In the normal state the window's rectangle is the normal one; otherwise
+    // the last settled normal rectangle (or the one of the window's creation).
+    const wxRect normal = wp.showCmd == 1 ? GetRect() : m_normalRect;
     wp.rcNormalPosition = {normal.x, normal.y, normal.x + normal.width, normal.y + normal.height};
     return wp;
 }
@@ -345,17 +390,25 @@ void CMainFrame::OnRestoreStartFolders() {
 }
 
 void CMainFrame::RestoreWindowPosition() {
-    // A stored placement wins over the rectangle that LoadSettings applied.
-    if (const auto wp = ReadWindowPlacement(AppProfile())) {
-        const PlacementRect& r = wp->rcNormalPosition;
-        if (r.right > r.left && r.bottom > r.top) {
-            if (IsMaximized()) Maximize(false);
-            SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
-            m_normalRect = GetRect();
-        }
-        Maximize(wp->showCmd == 3);
-    }
+    // The stored placement (its rectangle applied by LoadSettings) decides
+    // the state; without one the frame keeps the state of its creation.
+    bool maximise = m_bStartMaximised;
+    if (const auto wp = ReadWindowPlacement(AppProfile())) maximise = wp->showCmd == 3;
+    LayOutBeforeFirstShow(this);
     Show();
+    // Maximised once on screen, so the window manager knows the normal
+    // rectangle to restore it to.
+    if (maximise)
+        CallOnceMapped(this, [this] {
+            // GTK maps the window as small as it can be whatever size it was
+            // given: give the normal rectangle again (wxWidgets passes only a
+            // changed size on), then maximise.
+            const wxRect normal = m_normalRect;
+            SetSize(normal.GetSize() - wxSize(1, 1));
+            SetSize(normal);
+            m_normalRect = normal;
+            CallAfter([this] { Maximize(true); });
+        });
     Update();
 }
 

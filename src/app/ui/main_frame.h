@@ -2,6 +2,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/accel.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -75,6 +76,11 @@ public:
 
     // Shows in the menus and binds the keys of the live shortcut table.
     void ApplyShortcuts();
+    // Tab and Shift+Tab: the focus to the next (previous) control of the
+    // window's ring; false when there is none.
+    bool MoveFocusByTab(bool forward);
+    // Alt+D: the focus to the address box, its whole text selected.
+    void SelectWholeAddress();
     // The file list of the active pane, or nullptr.
     CShellListCtrl* ActiveList() const;
 
@@ -175,6 +181,7 @@ private:
     void OnShellNotify(wxCommandEvent& event);
     void OnPaneChanged(wxAuiManagerEvent& event);
     void RememberNormalRect();
+    void OnPlacementSettled();
     WindowPlacement CurrentPlacement() const;
 
     // The left column's view switch: the view shown there before the column
@@ -192,6 +199,8 @@ private:
     bool m_bRoutingToView = false;
     std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state
+    wxTimer m_placementSettle;
+    bool m_bStartMaximised = true;  // "iWinState" 3 at creation
     StartupWorker m_startupWorker;
 };
 

@@ -3,7 +3,9 @@
 // checked. Commands reach the active explorer pane first, then the frame,
 // then the application.
 #include <wx/html/helpctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -206,6 +208,12 @@ void CMainFrame::ApplyShortcuts() {
 }
 
 void CMainFrame::OnFileKeyHook(wxKeyEvent& event) {
+    const int plain = event.GetModifiers() & ~wxMOD_SHIFT;
+    if (event.GetKeyCode() == WXK_TAB && plain == wxMOD_NONE && MoveFocusByTab(!event.ShiftDown())) return;
+    if (event.GetKeyCode() == 'D' && event.GetModifiers() == wxMOD_ALT) {
+        SelectWholeAddress();
+        return;
+    }
     int modifiers = 0;
     if (event.ControlDown()) modifiers |= wxACCEL_CTRL;
     if (event.AltDown()) modifiers |= wxACCEL_ALT;
@@ -395,8 +403,15 @@ void CMainFrame::OnHelpContents() {
     if (!wxFileExists(book)) return;  // no book: nothing happens
     if (!m_pHelp) {
         m_pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
-        if (!m_pHelp->AddBook(wxFileName(book))) {
+        bool added = false;
+        {
+            wxLogNull quiet;  // one message of our own below, not the toolkit's log box
+            added = m_pHelp->AddBook(wxFileName(book));
+        }
+        if (!added) {
             m_pHelp.reset();
+            wxMessageBox(wxString::Format("The help book \"%s\" cannot be opened.", book), AppTitle(),
+                         wxOK | wxICON_ERROR, this);
             return;
         }
     }

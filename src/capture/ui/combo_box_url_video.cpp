@@ -69,7 +69,9 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
     SetToolTip(" ");
     m_defaultIcon = wxArtProvider::GetBitmap(wxART_GO_HOME, wxART_MENU, wxSize(16, 16));
     SetPopupControl(new SiteIconArea(this));
-    SetCustomPaintWidth(kIconArea);
+    // Laid out with the box's first real size: resizing the edit now, before
+    // GTK gave the box a width, would ask for a negative one.
+    m_widthCustomPaint = kIconArea;
     m_dropDown = new CUrlDropDown(this,
                                   {[this] { return m_rowTexts.size(); },
                                    [this](wxDC& dc, const wxRect& r, size_t row, bool selected) {

@@ -1,5 +1,6 @@
 #include "explorer/ui/file_prop_dlg.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -441,7 +442,10 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     const std::string text = InfoTextFromLine(info->line1);
     SetText(kFrameTime, info->stamps[0]);
     Place(kFrameTime, 20, 134, 60, 18);
-    Place(kSlideShow, 80, 132, 80, 18);
+    // Never below the check box's own least size: GTK complains on every
+    // redraw of a check box squeezed under it.
+    const wxSize box = m_btnSlideShow->GetBestSize();
+    Place(kSlideShow, 80, 132 - std::max(0, box.y - 18) / 2, std::max(80, box.x), std::max(18, box.y));
     const MediaInfoFields f = ParseMediaInfo(text);
     struct Row {
         int id, dx, y, w;

@@ -1,5 +1,6 @@
 #include "explorer/ui/image_preview.h"
 
+#include <wx/button.h>
 #include <wx/display.h>
 #include <wx/statbmp.h>
 
@@ -10,9 +11,15 @@ CImagePreview::CImagePreview(wxWindow* owner)
     : wxDialog(owner, wxID_ANY, "Expanded View", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_timer(this, 1) {
+    // The hidden Close button (2) that Esc presses. wxWidgets presses only a
+    // shown button for Esc and GTK gives the keys only to a window holding the
+    // focus, so it lies under the picture (created after it, drawn above it)
+    // and keeps the focus.
+    auto* close = new wxButton(this, wxID_CANCEL, "Close", wxPoint(0, 0));
+    SetEscapeId(wxID_CANCEL);
     m_wndPicture = new wxStaticBitmap(this, 1016, wxNullBitmap, wxPoint(0, 0), wxDefaultSize,
                                       wxBORDER_SUNKEN);
-    SetEscapeId(wxID_CANCEL);
+    close->SetFocus();
     Bind(wxEVT_TIMER, &CImagePreview::OnTimer, this, 1);
     m_wndPicture->Bind(wxEVT_LEFT_UP, &CImagePreview::OnPictureClicked, this);
 }

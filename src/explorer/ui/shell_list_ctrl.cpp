@@ -72,7 +72,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     });
     m_walkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionWalkTick(); });
     m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (GetSelectedRows().empty()) RequestFolderDetails();
+        if (GetSelectedItemCount() == 0) RequestFolderDetails();
     });
     Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CShellListCtrl::OnBeginDrag, this);
@@ -168,6 +168,7 @@ void CShellListCtrl::OnRowsChanged() {
         if (first <= last) {
             RestoreSelection(kept, first, last, true);
             RefreshItems(first, last);
+            FollowEditedItem();
         }
         if (counted && g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
         return;
@@ -179,8 +180,22 @@ void CShellListCtrl::OnRowsChanged() {
     if (IsVirtual()) SetItemCount(count);
     else InsertRowItems();
     if (kept.folder == GetShownFolder() && count > 0) RestoreSelection(kept, 0, count - 1, false);
+    FollowEditedItem();
     Refresh();
     if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
+}
+
+void CShellListCtrl::FollowEditedItem() {
+    wxTextCtrl* edit = GetEditControl();
+    if (!edit || m_renamePath.empty()) return;
+    for (size_t i = 0; i < Rows().size(); ++i) {
+        if (GetItemPath(static_cast<int>(i)) != m_renamePath) continue;
+        wxRect rect;  // in the list's coordinates; the editor lies in the rows' window
+        if (!GetItemRect(static_cast<long>(i), rect)) return;
+        const int y = GetItemArea()->ScreenToClient(ClientToScreen(rect.GetPosition())).y;
+        edit->Move(edit->GetPosition().x, y + (rect.height - edit->GetSize().y) / 2);
+        return;
+    }
 }
 
 void CShellListCtrl::InsertRowItems() {
@@ -494,11 +509,13 @@ void CShellListCtrl::OnSelected(wxListEvent& e) {
 }
 
 void CShellListCtrl::OnItemChanged(bool notified) {
-    const std::vector<int> rows = GetSelectedRows();
-    if (rows.size() == 1) {
+    // Runs for every row whose state changes: the count is kept by the
+    // list, so selecting thousands of rows costs no more than their number.
+    if (GetSelectedItemCount() == 1) {
         // A selection that stays on one item for 800 ms asks for its details.
         m_detailsTimer.StartOnce(800);
-        if (auto p = GetItemPath(rows[0])) SetCurrentPath(*p);
+        const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (auto p = GetItemPath(static_cast<int>(row))) SetCurrentPath(*p);
         return;
     }
     if (notified) {

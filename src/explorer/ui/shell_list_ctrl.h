@@ -147,6 +147,8 @@ private:
     // Gives the rows first to last the kept selection and focus; `exact`
     // also takes them from rows that do not hold a kept item.
     void RestoreSelection(const KeptSelection& kept, long first, long last, bool exact);
+    // Keeps an open rename editor over the row of the item it edits.
+    void FollowEditedItem();
 
     // Before the main window is on screen a folder is read on this worker,
     // so that the window shows at once and the rows follow.

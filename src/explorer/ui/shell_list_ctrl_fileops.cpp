@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 
 #include "app/settings.h"
 #include "conversion/ui/run_batch_conversion.h"
@@ -172,9 +173,10 @@ void CShellListCtrl::PasteFiles(const std::string& folder) {
 }
 
 void CShellListCtrl::SelectNames(const std::vector<std::string>& names) {
+    const std::unordered_set<std::string> wanted(names.begin(), names.end());
     for (size_t i = 0; i < Rows().size(); ++i) {
         const auto p = GetItemPath(static_cast<int>(i));
-        if (p && std::find(names.begin(), names.end(), GetFileNameFromPath(*p)) != names.end())
+        if (p && wanted.count(GetFileNameFromPath(*p)))
             SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 }

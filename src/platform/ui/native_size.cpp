@@ -1,7 +1,10 @@
 #include "platform/ui/native_size.h"
 
 #include <gtk/gtk.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 void SetNativeSizeRequest(wxWindow* window, int width, int height) {
     if (!window) return;
@@ -13,4 +16,15 @@ int GetNativeAllocatedWidth(wxWindow* window) {
     if (!window) return 0;
     auto* widget = static_cast<GtkWidget*>(window->GetHandle());
     return widget ? gtk_widget_get_allocated_width(widget) : 0;
+}
+
+void LayOutBeforeFirstShow(wxTopLevelWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget) || gtk_widget_get_visible(widget)) return;
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+    GtkRequisition least;
+    gtk_widget_get_preferred_size(widget, &least, nullptr);
+    GtkAllocation a{0, 0, std::max(width, least.width), std::max(height, least.height)};
+    gtk_widget_size_allocate(widget, &a);
 }

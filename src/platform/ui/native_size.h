@@ -9,3 +9,11 @@ void SetNativeSizeRequest(wxWindow* window, int width, int height = -1);
 
 // The width GTK has allocated to the window (what is on screen).
 int GetNativeAllocatedWidth(wxWindow* window);
+
+class wxTopLevelWindow;
+// Lays a top-level window that was never shown out at the size it asked for.
+// Otherwise GTK creates its native window at the least size of its content,
+// the window system reports that size back once the window appears, and GTK
+// lays the window out once at it, complaining of every box squeezed below
+// its minimum.
+void LayOutBeforeFirstShow(wxTopLevelWindow* window);
