@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "explorer/folder_reader.h"
 #include "explorer/shell_list_model.h"
 #include "explorer/shell_list_update.h"
 #include "support/temp_dir.h"
@@ -198,4 +199,37 @@ TEST(ShellListUpdate, TheRowsThatShowSomethingElseAreTheSpanReturned) {
             EXPECT_EQ(std::pair(span.first, span.last), std::pair(c.first, c.last)) << c.what;
         }
     }
+}
+
+TEST(ShellListUpdate, ChangesDuringAFolderReadWaitForItsRowsAndAStaleReadIsDropped) {
+    TempDir dir;
+    dir.write("a.mp4", "a");
+    dir.write("b.mp4", "b");
+    const IdList folder = *ShellNamespace::Get().Parse(dir.path().string());
+    const std::string path = dir.path().string();
+    CShellListModel list;
+    const unsigned first = list.BeginFolderRead(folder);
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(list.Rows().empty());
+    EXPECT_EQ(list.GetFolderPath(), path);
+
+    // Read on a worker; meanwhile b.mp4 goes and c.mp4 comes, and the
+    // watcher's delta arrives before the rows.
+    const unsigned second = list.BeginFolderRead(folder);
+    FolderEntries read = ReadFolderEntries(path, list.GetEnumFlags());
+    unlink(dir.file("b.mp4").c_str());
+    dir.write("c.mp4", "c");
+    const std::vector<std::string> changed = {"b.mp4", "c.mp4"};
+    list.ApplyFolderDelta({path, true, false, changed, ReadFolderEntries(path, list.GetEnumFlags(), changed).rows});
+    EXPECT_TRUE(list.Rows().empty());
+
+    list.FinishFolderRead(first, true, read.rows);  // overtaken by the second read
+    EXPECT_TRUE(list.Rows().empty());
+    list.FinishFolderRead(second, read.ok, read.rows);
+    std::vector<std::string> names;
+    for (const auto& r : list.Rows()) names.push_back(r.item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.mp4", "c.mp4"}));
+
+    // A folder that cannot be opened is not begun.
+    EXPECT_EQ(list.BeginFolderRead(Join(folder, {ShellItem::Kind::Entry, "c.mp4", ""})), 0u);
 }
