@@ -7,10 +7,23 @@
 #include <unistd.h>
 
 #include <climits>
+#include <utility>
 
 namespace {
+// IN_ATTRIB: a new modification time set without writing (touch).
 constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
-                                IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+                                IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+void MarkAll(FolderChanges& changes) {
+    changes.all = true;
+    changes.names.clear();
+}
+
+void Add(FolderChanges& changes, const char* name) {
+    if (changes.all || !*name) return;
+    changes.names.insert(name);
+    if (changes.names.size() > CXTPDirWatcher::kMaxNames) MarkAll(changes);
+}
 using Clock = std::chrono::steady_clock;
 
 bool IsDirectory(const std::string& path) {
@@ -74,6 +87,7 @@ void CXTPDirWatcher::Run() {
     unsigned seen = ~0u;
     std::string path;
     bool fileChange = false, folderChange = false;
+    FolderChanges files, folders;
     bool pending = false;
     Clock::time_point firstEvent{}, lastEvent{};
     Clock::time_point lastReport = Clock::now() - kMinInterval;
@@ -89,6 +103,7 @@ void CXTPDirWatcher::Run() {
                 if (wd >= 0) inotify_rm_watch(fd, wd);
                 wd = path.empty() || fd < 0 ? -1 : inotify_add_watch(fd, path.c_str(), kWatchMask);
                 fileChange = folderChange = false;
+                files = folders = {};
                 pending = false;
             }
         }
@@ -114,20 +129,29 @@ void CXTPDirWatcher::Run() {
                 for (char* p = buf; p < buf + len;) {
                     auto* ev = reinterpret_cast<inotify_event*>(p);
                     p += sizeof(inotify_event) + ev->len;
-                    if (ev->wd != wd || wd < 0) continue;
-                    if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                    if (wd < 0) continue;
+                    if (ev->mask & IN_Q_OVERFLOW) {
+                        // Events were lost: files and sub-folders alike may have changed.
+                        MarkAll(files);
+                        MarkAll(folders);
+                        fileChange = folderChange = true;
+                    } else if (ev->wd != wd) {
+                        continue;
+                    } else if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
                         // The folder went away: nothing more to report until a new one is set.
                         inotify_rm_watch(fd, wd);
                         wd = -1;
                         fileChange = folderChange = false;
+                        files = folders = {};
                         pending = false;
                         break;
-                    }
-                    if (ev->mask & IN_ISDIR) {
-                        if (ev->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) folderChange = true;
-                        else continue;
+                    } else if (ev->mask & IN_ISDIR) {
+                        if (!(ev->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))) continue;
+                        folderChange = true;
+                        Add(folders, ev->name);
                     } else {
                         fileChange = true;
+                        Add(files, ev->name);
                     }
                     lastEvent = Clock::now();
                     if (!pending) firstEvent = lastEvent;
@@ -138,6 +162,7 @@ void CXTPDirWatcher::Run() {
         if (pending && Clock::now() >= dueTime()) {
             // Due: report once for everything gathered.
             const bool file = fileChange, folder = folderChange;
+            const FolderChanges fileNames = std::exchange(files, {}), folderNames = std::exchange(folders, {});
             fileChange = folderChange = false;
             pending = false;
             lastReport = Clock::now();
@@ -145,8 +170,8 @@ void CXTPDirWatcher::Run() {
                 std::lock_guard lock(m_mutex);
                 if (m_stop || seen != m_generation) continue;
             }
-            if (file) m_report(kFileChanged, path);
-            if (file || folder) m_report(kFolderChanged, path);
+            if (file) m_report(kFileChanged, path, fileNames);
+            if (file || folder) m_report(kFolderChanged, path, folderNames);
         }
     }
     if (fd >= 0) close(fd);

@@ -3,13 +3,23 @@
 // reports its changes with the shell-notification codes: 7 then 8 when a
 // file was added, removed, renamed or written, 8 alone when only sub-folders
 // were. Changes that come close together are reported once, and reports are
-// at least kMinInterval apart however fast the folder changes.
+// at least kMinInterval apart however fast the folder changes. Each report
+// names the entries that changed: files with 7, sub-folders with 8.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+
+// The entries of the watched folder that changed since the last report.
+struct FolderChanges {
+    // Anything may have changed (the kernel dropped events, or too many
+    // names came together): the folder must be read whole.
+    bool all = false;
+    std::set<std::string> names;
+};
 
 class CXTPDirWatcher {
 public:
@@ -18,9 +28,12 @@ public:
     static constexpr std::chrono::milliseconds kQuiet{60};
     static constexpr std::chrono::milliseconds kMaxDelay{400};
     static constexpr std::chrono::milliseconds kMinInterval{250};
+    // More changed names than this in one report count as a change of all.
+    static constexpr size_t kMaxNames = 50000;
 
-    // report runs on the watcher's thread, with the watched path.
-    using Report = std::function<void(int code, const std::string& path)>;
+    // report runs on the watcher's thread, with the watched path and the
+    // entries concerned (for 8 after 7, the sub-folders: often none).
+    using Report = std::function<void(int code, const std::string& path, const FolderChanges& changes)>;
 
     explicit CXTPDirWatcher(Report report);
     ~CXTPDirWatcher();

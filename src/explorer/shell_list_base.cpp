@@ -2,16 +2,17 @@
 
 #include "platform/shell_open.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gio/gio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "explorer/folder_reader.h"
 #include "explorer/shell_file_rules.h"
+#include "explorer/shell_list_update.h"
 #include "explorer/shell_text_format.h"
 
 namespace {
@@ -76,42 +77,24 @@ bool CXTPShellListBase::FillFromFolder(const IdList& folder) {
         }
         return ok;
     }
-    const int dfd = open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    DIR* dir = fdopendir(dfd);
-    if (!dir) {
-        close(dfd);
-        return false;
-    }
-    const bool writable = access(path->c_str(), W_OK) == 0;
-    while (const dirent* e = readdir(dir)) {
-        const char* name = e->d_name;
-        if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]))) continue;
-        if (name[0] == '.' && !(m_uFlags & shcontf::INCLUDEHIDDEN)) continue;
-        ShellRow row;
-        row.item = {ShellItem::Kind::Entry, name, ""};
-        uint32_t a = sfgao::FILESYSTEM | sfgao::CANRENAME | sfgao::CANDELETE;
-        if (name[0] == '.') a |= sfgao::HIDDEN | sfgao::GHOSTED;
-        if (!writable) a |= sfgao::READONLY;
-        struct stat st {};
-        if (e->d_type == DT_LNK) a |= sfgao::LINK;
-        if (fstatat(dfd, name, &st, 0) == 0 || fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            row.found = true;
-            row.size = static_cast<uint64_t>(st.st_size);
-            row.modified = st.st_mtime;
-            if (S_ISDIR(st.st_mode)) a |= sfgao::FOLDER | sfgao::HASSUBFOLDER | sfgao::FILESYSANCESTOR;
-        }
-        const bool isFolder = a & sfgao::FOLDER;
-        if (isFolder ? !(m_uFlags & shcontf::FOLDERS) : !(m_uFlags & shcontf::NONFOLDERS)) continue;
-        row.attributes = a & m_ulSFGAOFlags;
-        if (IsFilteredOut(*path + "/" + name, row.attributes)) continue;
-        m_rows.push_back(std::move(row));
-    }
-    closedir(dir);
+    FolderEntries entries = ReadFolderEntries(*path, m_uFlags);
+    if (!entries.ok) return false;
+    m_rows.reserve(entries.rows.size());
+    for (ShellRow& row : entries.rows)
+        if (AcceptRow(row, *path)) m_rows.push_back(std::move(row));
     return true;
 }
 
+bool CXTPShellListBase::AcceptRow(ShellRow& row, const std::string& folderPath) const {
+    row.attributes &= m_ulSFGAOFlags;
+    return !IsFilteredOut(folderPath + "/" + row.item.name, row.attributes);
+}
+
 bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
+    // A read under way is overtaken by this filling.
+    m_bReadPending = false;
+    m_heldDeltas.clear();
+    ++m_nReadNumber;
     OnRowsChanging();
     if (!FillFromFolder(folder)) {
         m_rows.clear();
@@ -123,14 +106,57 @@ bool CXTPShellListBase::PopulateFolder(const IdList& folder) {
     if (m_nSortColumn >= 0) SortRows(m_nSortColumn, m_bSortAscending);
     else SortRows(0, true);
     OnRowsChanged();
+    WatchFolder(folder);
+    return true;
+}
+
+unsigned CXTPShellListBase::BeginFolderRead(const IdList& folder) {
+    const auto path = ShellNamespace::Get().PathOf(folder);
+    if (!path) return 0;
+    const int dfd = open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;
+    close(dfd);
+    OnRowsChanging();
+    m_rows.clear();
+    m_folder = folder;
+    m_bHaveFolder = true;
+    if (m_nSortColumn < 0) SortRows(0, true);
+    OnRowsChanged();
+    m_bReadPending = true;
+    m_heldDeltas.clear();
+    WatchFolder(folder);
+    return ++m_nReadNumber;
+}
+
+void CXTPShellListBase::FinishFolderRead(unsigned number, bool ok, std::vector<ShellRow> rows) {
+    if (!m_bReadPending || number != m_nReadNumber) return;
+    m_bReadPending = false;
+    OnRowsChanging();
+    m_rows.clear();
+    if (ok) {
+        const auto path = ShellNamespace::Get().PathOf(m_folder);
+        m_rows.reserve(rows.size());
+        for (ShellRow& row : rows)
+            if (path && AcceptRow(row, *path)) m_rows.push_back(std::move(row));
+        SortRows(m_nSortColumn, m_bSortAscending);
+    }
+    OnRowsChanged();
+    // What changed while the folder was read, in the order it came.
+    for (const FolderDelta& delta : std::exchange(m_heldDeltas, {})) ApplyFolderDelta(delta);
+}
+
+void CXTPShellListBase::WatchFolder(const IdList& folder) {
     if (!m_pWatcher)
-        m_pWatcher = std::make_unique<CXTPDirWatcher>([this](int code, const std::string&) { PostWatcherReport(code); });
+        m_pWatcher = std::make_unique<CXTPDirWatcher>(
+            [this](int code, const std::string& path, const FolderChanges& changes) {
+                // The reading and the stat calls happen here, off the user-interface thread.
+                PostWatcherReport(code, ReadDelta(path, changes));
+            });
     // A virtual folder is not watched at all, so that the previous folder's
     // changes never reach this list.
     const auto path = ShellNamespace::Get().PathOf(folder);
     if (!path) m_pWatcher->ClearFolder();
     else if (*path != m_pWatcher->GetPath() && !m_pWatcher->SetFolder(*path)) m_pWatcher->ClearFolder();
-    return true;
 }
 
 int CXTPShellListBase::CompareRows(const ShellRow& a, const ShellRow& b, int column) const {
@@ -156,9 +182,55 @@ void CXTPShellListBase::SortRows(int column, bool ascending) {
     m_bSortAscending = ascending;
     if (column == 2)
         for (const auto& r : m_rows) TypeText(r);  // fill the cache once
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const ShellRow& a, const ShellRow& b) {
-        return ascending ? CompareRows(a, b, column) < 0 : CompareRows(b, a, column) < 0;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const ShellRow& a, const ShellRow& b) { return RowLess(a, b); });
+}
+
+bool CXTPShellListBase::RowLess(const ShellRow& a, const ShellRow& b) const {
+    const int column = m_nSortColumn < 0 ? 0 : m_nSortColumn;
+    return m_bSortAscending ? CompareRows(a, b, column) < 0 : CompareRows(b, a, column) < 0;
+}
+
+std::shared_ptr<const FolderDelta> CXTPShellListBase::ReadDelta(const std::string& path,
+                                                                const FolderChanges& changes) const {
+    auto delta = std::make_shared<FolderDelta>();
+    delta->folderPath = path;
+    delta->all = changes.all;
+    delta->names.assign(changes.names.begin(), changes.names.end());
+    if (!changes.all && changes.names.empty()) {
+        delta->ok = true;
+        return delta;
+    }
+    FolderEntries entries = changes.all ? ReadFolderEntries(path, m_uFlags) : ReadFolderEntries(path, m_uFlags, delta->names);
+    delta->ok = entries.ok;
+    delta->rows = std::move(entries.rows);
+    return delta;
+}
+
+void CXTPShellListBase::ApplyFolderDelta(const FolderDelta& delta) {
+    const auto path = GetFolderPath();
+    if (!path || *path != delta.folderPath || !delta.ok) return;
+    if (!delta.all && delta.names.empty()) return;
+    if (m_bReadPending) {
+        m_heldDeltas.push_back(delta);
+        return;
+    }
+    std::vector<ShellRow> fresh;
+    fresh.reserve(delta.rows.size());
+    for (ShellRow row : delta.rows)
+        if (AcceptRow(row, *path)) fresh.push_back(std::move(row));
+    OnRowsChanging();
+    if (delta.all) {
+        m_rows = std::move(fresh);
+        SortRows(m_nSortColumn < 0 ? 0 : m_nSortColumn, m_bSortAscending);
+    } else {
+        if (m_nSortColumn == 2)
+            for (const auto& r : fresh) TypeText(r);
+        m_changedRows = ApplyRowChanges(m_rows, delta.names, std::move(fresh),
+                                        [this](const ShellRow& a, const ShellRow& b) { return RowLess(a, b); });
+    }
+    OnRowsChanged();
+    m_changedRows.reset();
 }
 
 std::optional<std::string> CXTPShellListBase::GetFolderPath() const {
@@ -217,7 +289,8 @@ bool CXTPShellListBase::ExecuteItem(const ShellRow& row) const {
     return path && OpenDocument(*path);
 }
 
-int CXTPShellListBase::OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row) {
+int CXTPShellListBase::OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row,
+                                         const FolderDelta* delta) {
     switch (code) {
     case shellnotify::SHOW_FOLDER:
     case shellnotify::SHOW_FOLDER_2: {
@@ -231,7 +304,9 @@ int CXTPShellListBase::OnShellNotifyCore(int code, const IdList* folder, const S
         return -1;
     case shellnotify::FILE_CHANGED:
     case shellnotify::FOLDER_CHANGED:
-        if (m_bHaveFolder) PopulateFolder(folder ? *folder : m_folder);
+        if (!m_bHaveFolder) return -1;
+        if (delta) ApplyFolderDelta(*delta);
+        else PopulateFolder(folder ? *folder : m_folder);
         return -1;
     default: return -1;
     }

@@ -3,6 +3,7 @@
 // rows of the shown folder, their filter, their order, their texts, and the
 // folder watcher that reports changes of the shown folder.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -38,6 +39,23 @@ struct ShellRow {
     bool IsFolder() const { return attributes & sfgao::FOLDER; }
 };
 
+// What the folder watcher read after a change of the shown folder, for the
+// user-interface thread to apply to the rows.
+struct FolderDelta {
+    std::string folderPath;
+    bool ok = false;                 // the folder could be read
+    bool all = false;                // `rows` is the whole folder
+    std::vector<std::string> names;  // else the entries that changed
+    std::vector<ShellRow> rows;      // their current rows (unmasked, unfiltered); a name without one is gone
+};
+
+// The rows that show something else after a change, first to last; empty
+// when none do. The last may lie beyond the new end when rows went.
+struct RowSpan {
+    size_t first = 1, last = 0;
+    bool empty() const { return first > last; }
+};
+
 struct ShellColumn {
     int stringId;
     const char* caption;
@@ -69,6 +87,15 @@ public:
     // Shows a folder: fills, sorts and moves the watcher there. False, with
     // no rows, when the folder cannot be read.
     bool PopulateFolder(const IdList& folder);
+    // Shows a file-system folder whose entries are read elsewhere (see
+    // CFolderReadWorker): the list is emptied and the folder shown and
+    // watched at once; the rows come with FinishFolderRead, and the watcher's
+    // changes wait for them. Returns the read's number; 0, and nothing
+    // changes, when the folder has no path or cannot be opened.
+    unsigned BeginFolderRead(const IdList& folder);
+    // The entries read for read `number`; nothing when another folder (or a
+    // new filling) came since.
+    void FinishFolderRead(unsigned number, bool ok, std::vector<ShellRow> rows);
     const IdList& GetShownFolder() const { return m_folder; }
     const std::vector<ShellRow>& Rows() const { return m_rows; }
     std::vector<ShellRow>& MutableRows() { return m_rows; }
@@ -97,34 +124,52 @@ public:
 
     // The handling of the shell notification codes that need no window.
     // Returns the code to send to the owner (0 or 5) after showing a folder,
-    // or -1.
-    int OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row);
+    // or -1. Codes 7 and 8 with the watcher's delta update the rows from what
+    // changed; without one they read the folder again.
+    int OnShellNotifyCore(int code, const IdList* folder, const ShellRow* row, const FolderDelta* delta = nullptr);
+    // Applies what the watcher read to the rows of the folder it was read
+    // for; a delta of another folder changes nothing.
+    void ApplyFolderDelta(const FolderDelta& delta);
 
     CXTPDirWatcher* GetWatcher() const { return m_pWatcher.get(); }
 
 protected:
-    // Runs on the watcher's thread: hand the code to the user-interface
-    // thread. Default: nothing.
-    virtual void PostWatcherReport(int /*code*/) {}
+    // Runs on the watcher's thread: hand the code and what changed to the
+    // user-interface thread. Default: nothing.
+    virtual void PostWatcherReport(int /*code*/, std::shared_ptr<const FolderDelta> /*delta*/) {}
     // The rows are about to be replaced (population, sort): the rows and the
     // shown folder are still the old ones.
     virtual void OnRowsChanging() {}
-    // The rows were replaced (population, sort).
+    // The rows were replaced (population, sort), or updated from what
+    // changed in the folder: then ChangedRows() says which rows differ.
     virtual void OnRowsChanged() {}
+    const std::optional<RowSpan>& ChangedRows() const { return m_changedRows; }
     void StopWatcher();
 
 private:
     bool FillFromFolder(const IdList& folder);
+    // A row read from the folder `folderPath`, with the attributes this
+    // list asks for; false when the filter hides it.
+    bool AcceptRow(ShellRow& row, const std::string& folderPath) const;
+    // Watcher thread: reads the entries a report names.
+    std::shared_ptr<const FolderDelta> ReadDelta(const std::string& path, const FolderChanges& changes) const;
     void SortRows(int column, bool ascending);
+    void WatchFolder(const IdList& folder);
+    // The order of SortRows.
+    bool RowLess(const ShellRow& a, const ShellRow& b) const;
 
     int m_nFirstColumnWidth = kFirstColumnWidth;
-    unsigned m_uFlags = shcontf::FOLDERS | shcontf::NONFOLDERS;
+    std::atomic<unsigned> m_uFlags = shcontf::FOLDERS | shcontf::NONFOLDERS;  // read by the watcher too
     bool m_bContextMenu = true;
     std::string m_strFilter;
     std::unique_ptr<CXTPDirWatcher> m_pWatcher;
     IdList m_folder;
     bool m_bHaveFolder = false;
     std::vector<ShellRow> m_rows;
+    unsigned m_nReadNumber = 0;
+    bool m_bReadPending = false;
+    std::vector<FolderDelta> m_heldDeltas;  // the watcher's, while a read is pending
+    std::optional<RowSpan> m_changedRows;    // set during OnRowsChanged of an update
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     mutable std::unordered_map<std::string, std::string> m_typeCache;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <thread>
 
 #include "explorer/dir_watcher.h"
@@ -14,13 +16,16 @@ using namespace std::chrono_literals;
 using testsupport::TempDir;
 
 namespace {
+using Named = std::vector<std::pair<int, std::set<std::string>>>;
 struct Recorder {
     std::mutex m;
     std::vector<std::pair<int, std::string>> reports;
+    Named named;  // the names of each report
     CXTPDirWatcher::Report Fn() {
-        return [this](int code, const std::string& path) {
+        return [this](int code, const std::string& path, const FolderChanges& changes) {
             std::lock_guard l(m);
             reports.emplace_back(code, path);
+            named.emplace_back(code, changes.all ? std::set<std::string>{"*"} : changes.names);
         };
     }
     std::vector<std::pair<int, std::string>> Take(std::chrono::milliseconds settle = 900ms) {
@@ -28,7 +33,14 @@ struct Recorder {
         std::lock_guard l(m);
         auto out = reports;
         reports.clear();
+        named.clear();
         return out;
+    }
+    Named TakeNamed(std::chrono::milliseconds settle = 900ms) {
+        std::this_thread::sleep_for(settle);
+        std::lock_guard l(m);
+        reports.clear();
+        return std::exchange(named, {});
     }
 };
 using Reports = std::vector<std::pair<int, std::string>>;
@@ -49,6 +61,23 @@ TEST(DirWatcher, FileChangeGivesSevenThenEightAndSubFolderGivesEight) {
     // Inside a sub-folder is not this folder's business.
     dir.write("sub/inner.mp4", "x");
     EXPECT_EQ(rec.Take(), Reports{});
+}
+
+TEST(DirWatcher, ReportsNameTheFilesWithSevenAndTheSubFoldersWithEight) {
+    TempDir dir;
+    dir.write("old.mp4", "data");
+    Recorder rec;
+    CXTPDirWatcher w(rec.Fn());
+    ASSERT_TRUE(w.SetFolder(dir.path().string()));
+    std::this_thread::sleep_for(50ms);
+
+    rename(dir.file("old.mp4").c_str(), dir.file("new.mp4").c_str());
+    dir.write("more.txt", "x");
+    mkdir(dir.file("sub").c_str(), 0700);
+    EXPECT_EQ(rec.TakeNamed(), (Named{{7, {"more.txt", "new.mp4", "old.mp4"}}, {8, {"sub"}}}));
+    // A file that only grows is named too; the 8 after it names nothing.
+    std::ofstream(dir.file("new.mp4"), std::ios::app) << "more";
+    EXPECT_EQ(rec.TakeNamed(), (Named{{7, {"new.mp4"}}, {8, {}}}));
 }
 
 TEST(DirWatcher, ManyWritesGiveABoundedNumberOfReports) {

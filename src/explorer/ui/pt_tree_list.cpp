@@ -215,7 +215,11 @@ bool CPT_TreeList::SelectPath(const std::string& path) {
         }
         if (all && cur.IsOk()) {
             SelectItem(cur);
-            FillChildren(cur);
+            // Before the main window is on screen the children of the
+            // chosen folder (maybe a big one) are read once it shows.
+            const wxWindow* top = wxGetTopLevelParent(this);
+            if (!top || top->IsShown()) FillChildren(cur);
+            else CallAfter([this] { FillChildren(GetSelection()); });
             result = true;
         }
     }

@@ -23,7 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "explorer/context_menu_model.h"
@@ -97,6 +97,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
 CShellListCtrl::~CShellListCtrl() {
     SetLive(false);
     if (m_walkTimer.IsRunning()) g_bAutoWalk = false;
+    if (m_pReader) m_pReader->Stop();
     StopWatcher();
 }
 
@@ -113,10 +114,35 @@ void CShellListCtrl::NotifyOwner(int code) { SendShellNotify(GetParent(), code);
 
 void CShellListCtrl::ShowFolder(const IdList& folder) { OnShellNotify(shellnotify::SHOW_FOLDER, &folder); }
 
-void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRow* row) {
-    const int answer = OnShellNotifyCore(code, folder, row);
+void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRow* row, const FolderDelta* delta) {
+    if ((code == shellnotify::SHOW_FOLDER || code == shellnotify::SHOW_FOLDER_2) && folder && ShowFolderLater(*folder)) {
+        NotifyOwner(shellnotify::FOLDER_SHOWN);
+        return;
+    }
+    const int answer = OnShellNotifyCore(code, folder, row, delta);
     if (answer >= 0) NotifyOwner(answer);
-    if (code == shellnotify::FOLDER_CHANGED && m_pTree) m_pTree->RefreshSelectedChildren();
+    // The tree's children are folders: a watcher's 8 that names no sub-folder
+    // leaves them as they are.
+    const bool subFolders = !delta || delta->all || !delta->names.empty();
+    if (code == shellnotify::FOLDER_CHANGED && m_pTree && subFolders) m_pTree->RefreshSelectedChildren();
+}
+
+bool CShellListCtrl::ShowFolderLater(const IdList& folder) {
+    const wxWindow* top = wxGetTopLevelParent(this);
+    if (!top || top->IsShown()) return false;
+    const unsigned number = BeginFolderRead(folder);
+    if (!number) return false;
+    if (!m_pReader)
+        m_pReader = std::make_unique<CFolderReadWorker>([this](unsigned n, std::shared_ptr<FolderEntries> entries) {
+            // The reader's thread: the rows are taken on the user-interface thread.
+            CallAfter([this, n, entries] { FinishFolderRead(n, entries->ok, std::move(entries->rows)); });
+        });
+    // The read starts once the event loop runs, after the window was shown,
+    // so that it takes nothing from the start.
+    CallAfter([this, number, path = GetFolderPath().value_or(""), flags = GetEnumFlags()] {
+        m_pReader->Request(number, path, flags);
+    });
+    return true;
 }
 
 void CShellListCtrl::OnRowsChanging() {
@@ -129,15 +155,31 @@ void CShellListCtrl::OnRowsChanging() {
 }
 
 void CShellListCtrl::OnRowsChanged() {
+    KeptSelection kept = std::move(m_kept);
+    m_kept = {};
+    const long count = static_cast<long>(Rows().size());
+    if (const auto& span = ChangedRows(); span && IsVirtual() && kept.folder == GetShownFolder()) {
+        // Updated from what changed: rows outside the span show the same
+        // items as before, with their states and pixels.
+        if (span->empty()) return;
+        const bool counted = GetItemCount() != count;
+        if (counted) SetItemCount(count);
+        const long first = static_cast<long>(span->first), last = std::min(static_cast<long>(span->last), count - 1);
+        if (first <= last) {
+            RestoreSelection(kept, first, last, true);
+            RefreshItems(first, last);
+            FollowEditedItem();
+        }
+        if (counted && g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
+        return;
+    }
     // Row numbers mean other items now: no selection or focus stays on them.
     if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
     if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
         SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
-    if (IsVirtual()) SetItemCount(static_cast<long>(Rows().size()));
+    if (IsVirtual()) SetItemCount(count);
     else InsertRowItems();
-    KeptSelection kept = std::move(m_kept);
-    m_kept = {};
-    if (kept.folder == GetShownFolder()) RestoreSelection(kept);
+    if (kept.folder == GetShownFolder() && count > 0) RestoreSelection(kept, 0, count - 1, false);
     FollowEditedItem();
     Refresh();
     if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
@@ -178,31 +220,33 @@ void CShellListCtrl::RefreshRowLooks() {
     Refresh();
 }
 
-void CShellListCtrl::RestoreSelection(const KeptSelection& kept) {
-    if (kept.selected.empty() && !kept.focused) return;
-    auto key = [](const ShellItem& item) { return std::tuple(static_cast<int>(item.kind), item.name, item.path); };
-    std::set<decltype(key(ShellItem{}))> selected;
-    for (const ShellItem& item : kept.selected) selected.insert(key(item));
+void CShellListCtrl::RestoreSelection(const KeptSelection& kept, long first, long last, bool exact) {
+    if (!exact && kept.selected.empty() && !kept.focused) return;
+    // A folder's entries differ by name; the namespace's own items by all
+    // their fields.
+    std::unordered_set<std::string> entries;
+    std::vector<ShellItem> others;
+    for (const ShellItem& item : kept.selected)
+        if (item.kind == ShellItem::Kind::Entry) entries.insert(item.name);
+        else others.push_back(item);
     const auto& rows = Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        long state = selected.count(key(rows[i].item)) ? wxLIST_STATE_SELECTED : 0;
-        if (kept.focused && *kept.focused == rows[i].item) state |= wxLIST_STATE_FOCUSED;
-        if (state) SetItemState(static_cast<long>(i), state, state);
+    constexpr long kStates = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    for (long i = first; i <= last; ++i) {
+        const ShellItem& item = rows[static_cast<size_t>(i)].item;
+        const bool selected = item.kind == ShellItem::Kind::Entry
+                                  ? entries.count(item.name) > 0
+                                  : std::find(others.begin(), others.end(), item) != others.end();
+        long state = selected ? wxLIST_STATE_SELECTED : 0;
+        if (kept.focused && *kept.focused == item) state |= wxLIST_STATE_FOCUSED;
+        if (exact ? wxListCtrl::GetItemState(i, kStates) != state : state != 0) SetItemState(i, state, kStates);
     }
 }
 
-void CShellListCtrl::PostWatcherReport(int code) {
-    // The watcher's thread: the list itself handles it on the user-interface
-    // thread. The selection follows its items through the new filling; a file
-    // change scrolls it back into view.
-    CallAfter([this, code] {
-        OnShellNotify(code);
-        if (code != shellnotify::FILE_CHANGED) return;
-        long shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-        if (shown < 0 || !wxListCtrl::GetItemState(shown, wxLIST_STATE_SELECTED))
-            shown = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (shown >= 0) EnsureVisible(shown);
-    });
+void CShellListCtrl::PostWatcherReport(int code, std::shared_ptr<const FolderDelta> delta) {
+    // The watcher's thread: the list itself applies what changed on the
+    // user-interface thread. The selection follows its items through the
+    // update and the view stays where the user scrolled it.
+    CallAfter([this, code, delta] { OnShellNotify(code, nullptr, nullptr, delta.get()); });
 }
 
 wxString CShellListCtrl::OnGetItemText(long item, long column) const {

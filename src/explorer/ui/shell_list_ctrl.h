@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/folder_reader.h"
 #include "explorer/shell_list_model.h"
 
 class CPT_TreeList;
@@ -34,7 +35,8 @@ public:
     // Shows a folder (code 2): fills the list and tells the owner pane 0, or 5
     // for the Internet.
     void ShowFolder(const IdList& folder);
-    void OnShellNotify(int code, const IdList* folder = nullptr, const ShellRow* row = nullptr);
+    void OnShellNotify(int code, const IdList* folder = nullptr, const ShellRow* row = nullptr,
+                       const FolderDelta* delta = nullptr);
 
     std::string GetCurrentFolder() const;
     std::string GetFirstSelectedPath() const;
@@ -88,7 +90,7 @@ public:
     wxListItemAttr* OnGetItemAttr(long item) const override;
 
 protected:
-    void PostWatcherReport(int code) override;
+    void PostWatcherReport(int code, std::shared_ptr<const FolderDelta> delta) override;
     void OnRowsChanging() override;
     void OnRowsChanged() override;
 
@@ -142,9 +144,16 @@ private:
         std::vector<ShellItem> selected;
         std::optional<ShellItem> focused;
     };
-    void RestoreSelection(const KeptSelection& kept);
+    // Gives the rows first to last the kept selection and focus; `exact`
+    // also takes them from rows that do not hold a kept item.
+    void RestoreSelection(const KeptSelection& kept, long first, long last, bool exact);
     // Keeps an open rename editor over the row of the item it edits.
     void FollowEditedItem();
+
+    // Before the main window is on screen a folder is read on this worker,
+    // so that the window shows at once and the rows follow.
+    bool ShowFolderLater(const IdList& folder);
+    std::unique_ptr<CFolderReadWorker> m_pReader;
 
     CPT_TreeList* m_pTree = nullptr;
     KeptSelection m_kept;
