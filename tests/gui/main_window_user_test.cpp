@@ -437,11 +437,12 @@ TEST(UserConsole, ANormalSessionPrintsNoGtkOrToolkitWarning) {
     ASSERT_FALSE(id.empty());
     PumpFor(2s);
     // Rows of the left list (maximised 1280x800 under openbox): the video, then
-    // the picture; each shown for a while, the video through slide-show ticks.
+    // the picture; each shown for a while, the video through slide-show ticks;
+    // then Options, Help, and quit.
     const std::string session =
         "xdotool windowactivate --sync " + id + " mousemove 60 187 click 1 sleep 12 "
         "mousemove 60 210 click 1 sleep 2 key alt+t sleep 1 key Up Return sleep 2 key Escape sleep 1 "
-        "key alt+F4";
+        "key F1 sleep 2 windowactivate --sync " + id + " sleep 1 key alt+F4";
     Output(session);
     EXPECT_TRUE(PumpUntil([&] { return Output("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }, 10s));
     PumpFor(1s);

@@ -24,6 +24,7 @@
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
 #include "platform/ui/message_box_wrap.h"
+#include "platform/ui/toolkit_messages.h"
 #include "platform/ui/toolkit_start.h"
 #include "resources/resource_ids.h"
 
@@ -38,6 +39,7 @@ CGUI_ExplorerApp::CGUI_ExplorerApp()
 }
 
 bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
+    QuietKnownToolkitMessages();
     if (!StartToolkitWithoutGl([&] { return wxApp::Initialize(argc, argv); })) return false;
     // Once for the whole run: PNG, JPEG, ICO and the others for the details
     // pane, the expanded view and site icons; zip archives for the help book.
