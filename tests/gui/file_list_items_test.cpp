@@ -21,6 +21,7 @@
 #include "explorer/ui/vs_left_view.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
+#include "support/gui_user.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -30,20 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileListItems : public ::testing::Test {
+class FileListItems : public RunningProgram {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(StartWindowManager());
-        m_frame = StartProgram();
-        ASSERT_NE(m_frame, nullptr);
-        ASSERT_NE(g_pLeftView, nullptr);
-        ASSERT_NE(g_pRightView, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
-        m_asked = m_answer.titles().size();  // the start's own notices
-    }
-    void TearDown() override {
-        if (m_frame) m_frame->Destroy();
-        PumpFor(50ms);
+    FileListItems() {
+        m_fileMode = false;
+        m_reply = wxID_YES;  // Yes to the Trash question; OK to a message
     }
 
     // Shows `dir` in the left pane (the right one shows an empty folder) and
@@ -73,12 +65,6 @@ protected:
         PumpFor(150ms);
     }
 
-    static void Type(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        PumpFor(150ms);
-    }
-
     // A right click at `at` on `list`; once the menu is on screen, the keys
     // `keys` (xdotool key names) choose in it.
     static void ContextMenu(CShellListCtrl* list, const wxPoint& at, const std::string& keys) {
@@ -101,21 +87,12 @@ protected:
         list->Unbind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
     }
 
-    std::vector<std::string> Asked() const {
-        const auto& all = m_answer.titles();
-        return {all.begin() + static_cast<long>(m_asked), all.end()};
-    }
-
     static std::vector<std::string> Selected(CShellListCtrl* list) {
         std::vector<std::string> names;
         for (int r : list->GetSelectedRows()) names.push_back(list->GetItemText(r).utf8_string());
         return names;
     }
 
-    CMainFrame* m_frame = nullptr;
-    // Yes to the Trash question; OK to a message.
-    DialogAnswerer m_answer{[](wxDialog*) { return wxID_YES; }};
-    size_t m_asked = 0;
     TempDir m_empty;
 };
 
@@ -381,7 +358,7 @@ TEST_F(FileListItems, FiveThousandPastedFilesAreListedSelectedAndTheListAnswersA
     // Both lists show files only in file management mode.
     if (g_bConvertAndCopy) g_pLeftView->OnToggleConversionMode();
     ASSERT_FALSE(g_bConvertAndCopy);
-    m_asked = m_answer.titles().size();  // the mode's notice
+    m_started = m_answer.titles().size();  // the mode's notice
     CShellListCtrl* left = Show(source.path(), 5000);
     ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(target.path().string())));
     CShellListCtrl* right = g_pRightView->m_wndList;

@@ -14,6 +14,7 @@
 #include "explorer/ui/vs_left_view.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
+#include "support/gui_user.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -23,53 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PaneKeys : public ::testing::Test {
+class PaneKeys : public RunningProgram {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(StartWindowManager());
-        m_frame = StartProgram();
-        ASSERT_NE(m_frame, nullptr);
-        ASSERT_NE(g_pLeftView, nullptr);
-        ASSERT_NE(g_pRightView, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
-        m_asked = m_answer.titles().size();  // the start's own notices
-    }
-    void TearDown() override {
-        if (m_frame) m_frame->Destroy();
-        PumpFor(50ms);
-    }
-
-    // Shows `dir` in a pane and waits until its list holds `rows` rows on a
-    // list area that the window manager has given its final size.
-    void Show(CvsLeftView* pane, const TempDir& dir, int rows) {
-        ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(dir.path().string())));
-        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemCount() == rows; }, 20s));
-        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemArea()->GetSize().y > 100; }, 20s));
-    }
-
-    // A real click on the name of a row, as the user gives it.
-    static void ClickRow(CShellListCtrl* list, int row) {
-        wxRect rect;  // in the list's client coordinates, below its header
-        ASSERT_TRUE(list->GetItemRect(row, rect));
-        const wxPoint at = list->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2));
-        wxUIActionSimulator sim;
-        sim.MouseMove(at);
-        PumpFor(50ms);
-        sim.MouseClick();
-        PumpFor(150ms);
-    }
-
-    static void Type(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        PumpFor(150ms);
-    }
-
-    // The questions asked since the start.
-    std::vector<std::string> Asked() const {
-        const auto& all = m_answer.titles();
-        return {all.begin() + static_cast<long>(m_asked), all.end()};
-    }
+    PaneKeys() { m_fileMode = false; }
 
     static int SelectedCount(CShellListCtrl* list) { return list->GetSelectedItemCount(); }
 
@@ -79,10 +36,6 @@ protected:
         const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
         return std::chrono::milliseconds(ms > 0 ? ms : 500);
     }
-
-    CMainFrame* m_frame = nullptr;
-    DialogAnswerer m_answer{[](wxDialog*) { return wxID_CANCEL; }};
-    size_t m_asked = 0;
 };
 
 TEST_F(PaneKeys, CtrlASelectsAllRowsOfTheListLastClicked) {

@@ -21,7 +21,7 @@ void RunningProgram::SetUp() {
     ASSERT_NE(g_pLeftView, nullptr);
     ASSERT_NE(g_pRightView, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 20s));
-    if (g_bConvertAndCopy) {
+    if (m_fileMode && g_bConvertAndCopy) {
         Click(g_pLeftView->m_wndList->GetItemArea(), wxPoint(40, 40));
         Type(WXK_F3);
         ASSERT_TRUE(PumpUntil([] { return !g_bConvertAndCopy; }));

@@ -21,8 +21,8 @@ class TempDir;
 class RunningProgram : public ::testing::Test {
 protected:
     // Starts the program and switches it to file mode (F3 in the left pane)
-    // when it starts in conversion mode. Dialogs are answered with Cancel
-    // unless a test sets m_reply.
+    // when it starts in conversion mode, unless a test clears m_fileMode.
+    // Dialogs are answered with Cancel unless a test sets m_reply.
     void SetUp() override;
     void TearDown() override;
 
@@ -40,6 +40,7 @@ protected:
 
     CMainFrame* m_frame = nullptr;
     int m_reply = 0;  // 0: Cancel
+    bool m_fileMode = true;  // false: the mode the program starts in
     DialogAnswerer m_answer{[this](wxDialog*) { return m_reply ? m_reply : static_cast<int>(wxID_CANCEL); }};
     size_t m_started = 0;
 };
