@@ -6,8 +6,6 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
-#include <future>
-
 #include "app/browser_feature_control.h"
 #include "app/ui/app_strings.h"
 #include "app/ui/credits_dlg.h"
@@ -20,7 +18,10 @@
 #include "capture/ui/internet_view.h"
 #include "platform/data_file.h"
 #include "platform/ffmpeg_check.h"
-#include "platform/library_loader.h"
+#include "platform/library_check.h"
+#include "platform/library_check_status.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/modal_skinning.h"
 #include "platform/profile_store.h"
 #include "platform/ui/message_box_wrap.h"
@@ -49,30 +50,28 @@ bool CGUI_ExplorerApp::Initialize(int& argc, wxChar** argv) {
 }
 
 bool CGUI_ExplorerApp::InitInstance() {
+    RecoverInterruptedUpdate();
     WrapMessageBoxText();  // long words in message boxes wrap within the screen
     AppProfile();  // the profile of "Tarsk/Quorvane/1.2"
     SetBrowserFeatureControl();
-    // Loading the FFmpeg libraries takes a while: the main window's frame is
-    // made meanwhile, and nothing else happens until the check has ended.
-    auto ffmpegPresent = std::async(std::launch::async, [libraries = m_ffmpegLibraries] {
-        LibraryProbe probe;
-        return AreFfmpegLibrariesPresent(
-            libraries, [&probe](const std::string& name) { return probe.CanLoad(name); });
-    });
+    // Loading the FFmpeg libraries takes a while: a helper loads them while
+    // the main window is built, and nothing else happens before its answer.
+    LibraryCheck ffmpeg(m_ffmpegLibraries, OwnProgramPath(GetProgramFolder(), kLibraryCheckProgram));
     auto* frame = new CMainFrame();
-    if (!ffmpegPresent.get()) {
+    const bool created = frame->OnCreate();
+    if (!ffmpeg.Passed()) {
         delete frame;  // never shown: gone before the warning shows
         ShowFfmpegMissing();
         return false;
     }
-
-    if (argc > 1) m_strStartAddress = argv[1];
-    InitUpdater();  // finishes an interrupted update; registers the Updates page
-
-    if (!frame->OnCreate()) {
+    if (!created) {
         frame->Destroy();
         return false;
     }
+
+    if (argc > 1) m_strStartAddress = argv[1];
+    InitUpdater();  // tells an update's outcome; registers the Updates page
+    frame->BeginWork();
     SetTopWindow(frame);
     frame->RestoreWindowPosition();
     ShowSetAsideFiles(frame);

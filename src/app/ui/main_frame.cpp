@@ -138,10 +138,8 @@ bool CMainFrame::OnCreate() {
     m_paneManager.Update();
 
     ApplyTheme(g_nTheme);
-    ApplyTransparencyAtStart();
     FillUrlDropDown();
     EndModalSkinning();
-    OnRestoreStartFolders();
 
     BindCommands();
     ApplyShortcuts();
@@ -157,9 +155,16 @@ bool CMainFrame::OnCreate() {
 
     // With the menu bar and the toolbar in place, so they are counted.
     SetMinClientSize(kMinClientSize);
-    m_startupWorker.Start(StartupJob());
     Refresh();
     return true;
+}
+
+void CMainFrame::BeginWork() {
+    BeginModalSkinning();
+    ApplyTransparencyAtStart();
+    EndModalSkinning();
+    OnRestoreStartFolders();
+    m_startupWorker.Start(StartupJob());
 }
 
 void CMainFrame::CachePaneViews() {

@@ -40,9 +40,14 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Builds the window's content; false when a part could not be created
-    // (the program then ends).
+    // Builds the window's content and reads the settings; nothing outside
+    // this process happens yet. False when a part could not be created (the
+    // program then ends).
     bool OnCreate();
+    // What the built window starts once the program may act: the transparency
+    // notice, the start folders in the panes (with their watchers and
+    // details) and the start-up worker.
+    void BeginWork();
 
     void LoadSettings();
     void SaveSettings();

@@ -63,6 +63,16 @@ CPT_TreeList::CPT_TreeList(wxWindow* parent, wxWindowID id)
     PopulateTree();
 }
 
+void CPT_TreeList::DoThaw() {
+    if (IsShown()) wxTreeCtrl::DoThaw();
+    else wxTreeCtrlBase::DoThaw();  // the layout stays due until shown
+}
+
+void CPT_TreeList::OnInternalIdle() {
+    if (IsShown()) wxTreeCtrl::OnInternalIdle();
+    else wxTreeCtrlBase::OnInternalIdle();
+}
+
 CPT_TreeList::ItemData* CPT_TreeList::DataOf(const wxTreeItemId& item) const {
     return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
 }

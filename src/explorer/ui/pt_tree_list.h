@@ -41,6 +41,13 @@ public:
     void HidePopup();
     bool IsPopupShown() const { return IsShown(); }
 
+protected:
+    // A hidden tree lays its items out when it is next shown: measuring every
+    // folder's name at each change would cost the program's start, where both
+    // panes fill their hidden trees.
+    void DoThaw() override;
+    void OnInternalIdle() override;
+
 private:
     struct ItemData;
     ItemData* DataOf(const wxTreeItemId& item) const;

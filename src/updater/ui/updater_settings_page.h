@@ -57,6 +57,11 @@ private:
 // back into them on OK.
 void RegisterUpdaterOptionsPage();
 
-// Once at program start, before the main window: rolls back an interrupted
-// update installation and registers the Updates page.
+// First thing at program start, before any of the program's files is read:
+// rolls back an interrupted update installation (or finishes one that was
+// complete).
+void RecoverInterruptedUpdate();
+
+// Once at program start, before the main window shows: tells the outcome the
+// updater left and registers the Updates page.
 void InitUpdater();

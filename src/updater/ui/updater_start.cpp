@@ -7,10 +7,14 @@
 #include "updater/update_handoff.h"
 #include "updater/update_installer.h"
 
+void RecoverInterruptedUpdate() {
+    const std::string temp = GetTempFolder();
+    if (!temp.empty()) RecoverUpdateJournal(GetProgramFolder(), temp);
+}
+
 void InitUpdater() {
     const std::string temp = GetTempFolder();
     if (!temp.empty()) {
-        RecoverUpdateJournal(GetProgramFolder(), temp);
         // The updater that started this copy left its outcome: a refusal or a
         // problem is told before the main window and its update check appear.
         UpdateOutcome outcome;
