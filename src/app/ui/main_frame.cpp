@@ -160,6 +160,7 @@ bool CMainFrame::OnCreate() {
 }
 
 void CMainFrame::BeginWork() {
+    PurgeThumbnailCache();
     BeginModalSkinning();
     ApplyTransparencyAtStart();
     EndModalSkinning();
@@ -357,7 +358,6 @@ void CMainFrame::LoadSettings() {
     if (m_pUrlCombo) m_pUrlCombo->LoadVisitedSites();
     ReadPanePaths(profile);  // read again by the start-folder restore
     ReadGeneralSettings(profile);
-    PurgeThumbnailCache();
 }
 
 void CMainFrame::SaveSettings() {

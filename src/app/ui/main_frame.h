@@ -44,9 +44,9 @@ public:
     // this process happens yet. False when a part could not be created (the
     // program then ends).
     bool OnCreate();
-    // What the built window starts once the program may act: the transparency
-    // notice, the start folders in the panes (with their watchers and
-    // details) and the start-up worker.
+    // What the built window starts once the program may act: the thumbnail
+    // cache's clean-up, the transparency notice, the start folders in the
+    // panes (with their watchers and details) and the start-up worker.
     void BeginWork();
 
     void LoadSettings();
