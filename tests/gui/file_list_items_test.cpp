@@ -57,14 +57,6 @@ protected:
         return list->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2));
     }
 
-    static void Click(const wxPoint& at, int button = wxMOUSE_BTN_LEFT) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(at);
-        PumpFor(50ms);
-        sim.MouseClick(button);
-        PumpFor(150ms);
-    }
-
     // A right click at `at` on `list`; once the menu is on screen, the keys
     // `keys` (xdotool key names) choose in it.
     static void ContextMenu(CShellListCtrl* list, const wxPoint& at, const std::string& keys) {
@@ -82,7 +74,7 @@ protected:
         } chooser{keys, {}};
         chooser.timer.Bind(wxEVT_TIMER, &Chooser::OnTimer, &chooser);
         list->Bind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
-        Click(at, wxMOUSE_BTN_RIGHT);
+        Click(list, list->ScreenToClient(at), true);
         PumpFor(600ms);
         list->Unbind(wxEVT_MENU_OPEN, &Chooser::OnOpen, &chooser);
     }
@@ -125,7 +117,7 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     dir.write("b.mp4", "B");
     dir.write("c.mp4", "C");
     CShellListCtrl* list = Show(dir.path(), 2);
-    Click(RowPoint(list, 0));
+    ClickRow(list, 0);
     ASSERT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
 
     // F2 on b.mp4; a.mp4 arrives from outside and takes its row.
@@ -156,7 +148,7 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     // other file is renamed.
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
     const auto rowOf = [&](const char* name) { return static_cast<int>(list->FindItem(-1, name)); };
-    Click(RowPoint(list, rowOf("c.mp4")));
+    ClickRow(list, rowOf("c.mp4"));
     Type(WXK_F2);
     ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
     fs::remove(dir.file("c.mp4"));
@@ -178,7 +170,7 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     // A new name in a folder that does not exist: the message names the
     // folder, and the file stays.
     ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr && list->GetItemCount() == 2; }, 10s));
-    Click(RowPoint(list, rowOf("new.mp4")));
+    ClickRow(list, rowOf("new.mp4"));
     Type(WXK_F2);
     ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
     edit = list->GetEditControl();
@@ -198,11 +190,11 @@ TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
     for (int i = 0; i < 7; ++i) dir.write("p" + std::to_string(i) + ".mp3", "p");
     for (int i = 0; i < 7; ++i) dir.write("sub/f" + std::to_string(i) + ".mp3", "f");
     CShellListCtrl* list = Show(dir.path() / "sub", 7);
-    Click(RowPoint(list, 5));
+    ClickRow(list, 5);
     ASSERT_EQ(Selected(list), (std::vector<std::string>{"f5.mp3"}));
 
     wxButton* up = g_pLeftView->m_btnUp;
-    Click(up->ClientToScreen(wxPoint(up->GetSize().x / 2, up->GetSize().y / 2)));
+    Click(up, wxPoint(up->GetSize().x / 2, up->GetSize().y / 2));
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 8; }, 10s));
     EXPECT_EQ(list->GetFolderPath(), dir.path().string());
     EXPECT_TRUE(Selected(list).empty());
@@ -216,7 +208,7 @@ TEST_F(FileListItems, ARefreshKeepsTheSelectedFileAndTheDetailsShowItsFacts) {
     dir.write("m.mp3", std::string(3000, 'm'));
     dir.write("n.mp3", "n");
     CShellListCtrl* list = Show(dir.path(), 2);
-    Click(RowPoint(list, 0));
+    ClickRow(list, 0);
     ASSERT_EQ(Selected(list), (std::vector<std::string>{"m.mp3"}));
     CFilePropDlg* pane = g_pFilePropDlg;
     const auto showsM = [&] {
@@ -257,11 +249,11 @@ TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
     TempDir dir;
     for (int i = 0; i < 40; ++i) dir.write("clip" + std::to_string(100 + i) + ".mp4", "x");
     CShellListCtrl* list = Show(dir.path(), 40);
-    Click(RowPoint(list, 2));
+    ClickRow(list, 2);
     ASSERT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
     wxButton* views = g_pLeftView->m_btnViews;
     const auto next = [&] {
-        Click(views->ClientToScreen(wxPoint(views->GetSize().x / 2, views->GetSize().y / 2)));
+        Click(views, wxPoint(views->GetSize().x / 2, views->GetSize().y / 2));
         PumpFor(300ms);
     };
 
@@ -315,7 +307,7 @@ TEST_F(FileListItems, AltF12WalksTheSelectionUpAndDownUntilPressedAgain) {
     TempDir dir;
     for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4"}) dir.write(name, "x");
     CShellListCtrl* list = Show(dir.path(), 4);
-    Click(RowPoint(list, 1));
+    ClickRow(list, 1);
     ASSERT_EQ(Selected(list), (std::vector<std::string>{"b.mp4"}));
 
     Type(WXK_F12, wxMOD_ALT);
@@ -363,19 +355,19 @@ TEST_F(FileListItems, FiveThousandPastedFilesAreListedSelectedAndTheListAnswersA
     ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(target.path().string())));
     CShellListCtrl* right = g_pRightView->m_wndList;
 
-    Click(RowPoint(left, 0));
+    ClickRow(left, 0);
     Type('A', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([&] { return left->GetSelectedItemCount() == 5000; }, 20s));
     Type('C', wxMOD_CONTROL);
     ASSERT_TRUE(right->GetItemArea()->GetClientRect().GetHeight() > 100);
-    Click(right->GetItemArea()->ClientToScreen(wxPoint(60, 60)));
+    Click(right->GetItemArea(), wxPoint(60, 60));
     Type('V', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([&] { return right->GetItemCount() == 5000 && right->GetSelectedItemCount() == 5000; }, 60s))
         << right->GetItemCount() << " rows, " << right->GetSelectedItemCount() << " selected";
     EXPECT_EQ(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 5000);
 
     // The list takes the next click at once: one row selected.
-    Click(RowPoint(right, 3));
+    ClickRow(right, 3);
     EXPECT_TRUE(PumpUntil([&] { return right->GetSelectedItemCount() == 1; }, 10s));
     EXPECT_EQ(Selected(right), (std::vector<std::string>{"clip10003.mp4"}));
     EXPECT_TRUE(Asked().empty());
