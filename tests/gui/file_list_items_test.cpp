@@ -21,6 +21,7 @@
 #include "explorer/ui/vs_left_view.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
+#include "support/gui_screen.h"
 #include "support/gui_user.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
@@ -302,6 +303,37 @@ TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
 }  // namespace
 
 namespace {
+
+// Dark pixels of a row's name, as the screen shows them.
+int DarkNamePixels(CShellListCtrl* list, int row) {
+    wxRect rect;
+    EXPECT_TRUE(list->GetItemRect(row, rect));
+    // The name lies under the 32-pixel icon.
+    const wxRect name(rect.x, rect.y + 36, rect.width, rect.height - 36);
+    const wxImage shot = GrabScreen(wxRect(list->GetItemArea()->ClientToScreen(name.GetPosition()), name.GetSize()));
+    return CountPixels(shot, [](const wxColour& c) { return c.Red() < 70 && c.Green() < 70 && c.Blue() < 70; });
+}
+
+TEST_F(FileListItems, CutItemsLookCutInTheIconViews) {
+    TempDir dir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) dir.write(name, "x");
+    CShellListCtrl* list = Show(dir.path(), 3);
+    wxButton* views = g_pLeftView->m_btnViews;
+    Click(views, wxPoint(views->GetSize().x / 2, views->GetSize().y / 2));
+    ASSERT_TRUE(PumpUntil([&] { return list->HasFlag(wxLC_ICON); }));
+    PumpFor(300ms);
+    ASSERT_GT(DarkNamePixels(list, 0), 0);  // names are drawn dark
+
+    // Ctrl+X on a.mp4, then c.mp4 chosen: a.mp4 shows the cut look, b.mp4 not.
+    ClickRow(list, 0);
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"a.mp4"}));
+    Type('X', wxMOD_CONTROL);
+    ClickRow(list, 2);
+    ASSERT_EQ(Selected(list), (std::vector<std::string>{"c.mp4"}));
+    PumpFor(200ms);
+    EXPECT_EQ(DarkNamePixels(list, 0), 0);
+    EXPECT_GT(DarkNamePixels(list, 1), 0);
+}
 
 TEST_F(FileListItems, AltF12WalksTheSelectionUpAndDownUntilPressedAgain) {
     TempDir dir;

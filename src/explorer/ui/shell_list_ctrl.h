@@ -55,12 +55,12 @@ public:
     static int CountItemsForDetails(CShellListCtrl* list, const std::string& folderPath);
 
     // The file clipboard, paste, delete and drop (shell_list_ctrl_fileops.cpp).
-    // The ";"-list of the selected rows; they get the cut look while
+    // The paths of the selected rows, up to the first row without a path
+    // (any byte a file name holds, ";" too); they get the cut look while
     // g_bMarkAsCut is set.
-    std::string GetSelectedPathList();
-    // The same paths one by one, up to the first row without a path (any
-    // byte a file name holds, ";" too).
     std::vector<std::string> GetSelectedPaths();
+    // The same as a ";"-list.
+    std::string GetSelectedPathList();
     void ClearCutMarks();
     bool CopyPathsToClipboard(const std::vector<std::string>& paths);
     std::string GetClipboardPathList();

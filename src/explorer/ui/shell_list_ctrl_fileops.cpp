@@ -90,17 +90,7 @@ void CShellListCtrl::InitFileOps() {
     };
 }
 
-std::string CShellListCtrl::GetSelectedPathList() {
-    ClearCutMarks();
-    std::string list;
-    for (int r : GetSelectedRows()) {
-        const auto p = GetItemPath(r);
-        list += (p ? *p : std::string()) + ";";
-        if (p && g_bMarkAsCut) m_cutPaths.insert(*p);
-    }
-    RefreshRowLooks();
-    return list;
-}
+std::string CShellListCtrl::GetSelectedPathList() { return JoinPathList(GetSelectedPaths()); }
 
 std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
     ClearCutMarks();
@@ -111,7 +101,7 @@ std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
         paths.push_back(*p);
         if (g_bMarkAsCut) m_cutPaths.insert(*p);
     }
-    Refresh();
+    RefreshRowLooks();
     return paths;
 }
 
