@@ -104,10 +104,7 @@ private:
     // clip.mp4 into MP4): the source itself is never the target.
     std::string Target() const {
         const std::string name = GetOutputFileName(Row(), GetFileNameFromPath(m_source));
-        const size_t dot = name.rfind('.');
-        const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-        const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-        return UniqueFilePath(GetFolderOf(m_source), stem, ext);
+        return UniqueFilePath(GetFolderOf(m_source), GetFileStem(name), GetFileExtension(name));
     }
 
     static std::string GetFolderOf(const std::string& path) {

@@ -157,12 +157,7 @@ const IdList* CPT_TreeList::GetSelectedIdList() const {
     return d ? &d->list : nullptr;
 }
 
-std::string CPT_TreeList::GetSelectedFolderPath() const {
-    const IdList* l = GetSelectedIdList();
-    if (!l) return {};
-    auto p = ShellNamespace::Get().PathOf(*l);
-    return p ? *p : std::string();
-}
+std::string CPT_TreeList::GetSelectedFolderPath() const { return ItemPath(GetSelection()); }
 
 void CPT_TreeList::OnSelChanged(wxTreeEvent& e) {
     if (g_bSuppressDetails) return;
