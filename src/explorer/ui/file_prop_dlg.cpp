@@ -156,7 +156,8 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
     m_wndLogo = new wxStaticBitmap(this, kLogo, PaneIcon(185, 172, 128), wxDefaultPosition,
                                    wxSize(172, 128));
     m_controls[kLogo] = m_wndLogo;
-    text(kFrameTime, "00:00", du(13, 80, 41, 8), wxALIGN_LEFT, true);
+    // Shown with a video's strip only, where that lays it out.
+    text(kFrameTime, "00:00", du(13, 80, 41, 8), wxALIGN_LEFT, false);
     const wxRect frame = du(16, 7, 48, 40);
     m_wndIconFrame = new wxStaticBox(this, kIconFrame, "", frame.GetPosition(), frame.GetSize());
     m_wndIconFrame->Hide();
