@@ -117,6 +117,8 @@ TEST(MainWindow, ColumnsShareTheWidthLessHalfTheSettingsPaneAndTheAddressBoxFoll
         const int paneWidth = frame->m_convProperties->GetSize().x;
         EXPECT_GT(paneWidth, 0);
         EXPECT_NEAR(frame->m_wndSplitter->GetSashPosition(), width / 2 - paneWidth / 2, 1) << width;
+        // GTK allocates the box its new width in a later layout pass.
+        PumpUntil([&] { return GetNativeAllocatedWidth(frame->m_pUrlCombo) == width - 465; });
         EXPECT_EQ(GetNativeAllocatedWidth(frame->m_pUrlCombo), width - 465) << width;
         EXPECT_GT(frame->m_pUrlCombo->GetSize().y, 10) << width;  // a field, not a line
     }
