@@ -43,7 +43,7 @@ std::string MakeDetailsKey(const std::string& path, const std::string& name, boo
 }
 
 std::string FolderCountText(int count, const std::string& name) {
-    return std::to_string(count) + " items (" + name + ")";
+    return std::to_string(count) + (count == 1 ? " item (" : " items (") + name + ")";
 }
 
 std::string TypeWithCorruptRemark(const std::string& type, int code) {

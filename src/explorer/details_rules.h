@@ -21,7 +21,7 @@ ItemKind ClassifyItem(const std::string& name, const std::string& path, bool lis
 // The key of a rebuild: "<path>/<name>/<conversion mode 0 or 1>".
 std::string MakeDetailsKey(const std::string& path, const std::string& name, bool convertAndCopy);
 
-// "%d items (%s)".
+// "%d items (%s)", "1 item (%s)" for one.
 std::string FolderCountText(int count, const std::string& name);
 
 // The type text of a video whose strip cannot be shown: " (video is corrupt or

@@ -60,7 +60,7 @@ TEST_F(DetailsCount, OpenedFolderShowsItsOwnCount) {
     ClickRow(g_pLeftView->m_wndList, 0, false, true);
     ASSERT_TRUE(PumpUntil([] { return g_pLeftView->GetCurrentFolder().EndsWith("/sub"); }, 10s));
     ASSERT_TRUE(PumpUntil([] { return g_pLeftView->m_wndList->GetItemCount() == 1; }, 10s));
-    EXPECT_TRUE(PaneShows("1 items (sub)")) << PaneName();
+    EXPECT_TRUE(PaneShows("1 item (sub)")) << PaneName();
 }
 
 // A details job may still hold a list that its window has destroyed: the

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <wx/frame.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <fstream>
@@ -125,22 +126,43 @@ TEST(ExplorerPanes, UpNewFolderAndRename) {
     TempDir dir;
     mkdir(dir.file("New folder").c_str(), 0700);
     dir.write("clip.MP4", "");
+    ASSERT_TRUE(testsupport::StartWindowManager());
     Panes p;
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->IsActive(); }, 3s));
+    CShellListCtrl* list = p.left->m_wndList;
     p.left->SelectPath(dir.file("New folder"));
-    p.left->GoUpOneLevel();
-    EXPECT_EQ(p.left->m_wndList->GetFolderPath(), dir.path().string());
-    p.left->OnNewFolder();
+    testsupport::ClickAt(p.left->m_btnUp);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetFolderPath() == dir.path().string(); }));
+
+    // New Folder makes the folder and opens the name's editor on it.
+    testsupport::ClickAt(p.left->m_btnNewFolder);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }));
+    wxTextCtrl* edit = list->GetEditControl();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    EXPECT_EQ(edit->GetValue(), "New folder (2)");
     struct stat st {};
     EXPECT_EQ(stat(dir.file("New folder (2)").c_str(), &st), 0);
+
+    // Delete in the editor edits the text and deletes no file.
+    wxUIActionSimulator sim;
+    edit->SetInsertionPoint(0);
+    sim.Char(WXK_DELETE);
     PumpFor(100ms);
-    if (auto* edit = p.left->m_wndList->GetEditControl()) {
-        // Delete in the rename editor edits the text and deletes no file.
-        wxUIActionSimulator sim;
-        sim.Char(WXK_DELETE);
-        PumpFor(100ms);
-        p.left->m_wndList->EndEditLabel(true);
-        (void)edit;
-    }
+    EXPECT_EQ(edit->GetValue(), "ew folder (2)");
     EXPECT_EQ(stat(dir.file("New folder (2)").c_str(), &st), 0);
+
+    // A new name and Enter rename the folder on disk and in the list.
+    edit->SelectAll();
+    sim.Text("Shots");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return Panes::Names(list) == std::vector<std::string>{"New folder", "Shots", "clip.MP4"};
+    }));
+    EXPECT_EQ(stat(dir.file("Shots").c_str(), &st), 0);
+    EXPECT_NE(stat(dir.file("New folder (2)").c_str(), &st), 0);
     EXPECT_EQ(stat(dir.file("clip.MP4").c_str(), &st), 0);
+    const long selected = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(list->GetItemText(selected), "Shots");
 }

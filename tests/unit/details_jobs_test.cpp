@@ -198,6 +198,8 @@ TEST(DetailsRules, ClassifiesItems) {
     EXPECT_FALSE(IsFolderPath("/"));
     EXPECT_TRUE(IsFolderPath("/tmp/"));
     EXPECT_EQ(FolderCountText(12, "Videos"), "12 items (Videos)");
+    EXPECT_EQ(FolderCountText(1, "sub"), "1 item (sub)");
+    EXPECT_EQ(FolderCountText(0, "sub"), "0 items (sub)");
 }
 
 TEST(DetailsRules, CorruptRemarkOnceAndNeverForCode2) {

@@ -291,12 +291,17 @@ void CPT_TreeList::RefreshSelectedChildren() {
     Thaw();
 }
 
-void CPT_TreeList::GoUpOneLevel() {
+bool CPT_TreeList::SelectParentFolder() {
     const wxTreeItemId sel = GetSelection();
-    if (sel.IsOk() && sel != GetRootItem()) {
-        const wxTreeItemId parent = GetItemParent(sel);
-        if (parent.IsOk()) SelectItem(parent);
-    }
+    if (!sel.IsOk() || sel == GetRootItem()) return false;
+    const wxTreeItemId parent = GetItemParent(sel);
+    if (!parent.IsOk()) return false;
+    SelectItem(parent);
+    return true;
+}
+
+void CPT_TreeList::GoUpOneLevel() {
+    SelectParentFolder();
     SetFocus();
 }
 

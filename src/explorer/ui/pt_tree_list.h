@@ -33,7 +33,10 @@ public:
     const IdList* GetSelectedIdList() const;
     // Refills the children of the selected item.
     void RefreshSelectedChildren();
-    // Goes to the parent of the selected item, unless it is the top item.
+    // Goes to the parent of the selected item, unless it is the top item;
+    // false when it is.
+    bool SelectParentFolder();
+    // The same, then the tree takes the keyboard focus (the Up button).
     void GoUpOneLevel();
 
     // The drop-down under the path box of a pane.

@@ -86,9 +86,17 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     });
     // Alt+F12 starts and stops the selection walk (the key event carries the
     // modifiers as they were when the key was pressed).
+    // Backspace and Alt+Up go to the parent folder.
     GetItemArea()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_F12 && e.GetModifiers() == wxMOD_ALT) ToggleSelectionWalk();
-        else e.Skip();
+        const int key = e.GetKeyCode(), modifiers = e.GetModifiers();
+        if (key == WXK_F12 && modifiers == wxMOD_ALT) ToggleSelectionWalk();
+        else if ((key == WXK_BACK && modifiers == wxMOD_NONE) ||
+                 ((key == WXK_UP || key == WXK_NUMPAD_UP) && modifiers == wxMOD_ALT)) {
+            if (m_pTree) m_pTree->SelectParentFolder();
+        } else e.Skip();
+    });
+    GetItemArea()->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+        if (!OnTypeAhead(e)) e.Skip();
     });
     InitFileOps();
     SetLive(true);
@@ -179,6 +187,9 @@ void CShellListCtrl::OnRowsChanged() {
         SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
     if (IsVirtual()) SetItemCount(count);
     else InsertRowItems();
+    // Another folder is shown from its first row: the rows under the pointer
+    // are the rows drawn there.
+    if (kept.folder != GetShownFolder()) Scroll(0, 0);
     if (kept.folder == GetShownFolder() && count > 0) RestoreSelection(kept, 0, count - 1, false);
     FollowEditedItem();
     Refresh();
@@ -380,8 +391,9 @@ void CShellListCtrl::OnActivated(wxListEvent& e) {
     const long i = e.GetIndex();
     if (i < 0 || i >= static_cast<long>(Rows().size())) return;
     const ShellRow row = Rows()[i];
-    if (row.IsFolder() && m_pTree) {
-        // The tree shows the child folder, which shows it here.
+    // The tree shows a child folder, or a place of its own such as the
+    // Internet, which shows it here (or the browser).
+    if (m_pTree && (row.IsFolder() || row.item.kind != ShellItem::Kind::Entry)) {
         if (!m_pTree->OpenChildFolder(Join(GetShownFolder(), row.item))) OnShellNotify(shellnotify::EXECUTE_ROW, nullptr, &row);
     } else if (row.IsFolder()) {
         const IdList child = Join(GetShownFolder(), row.item);
@@ -494,13 +506,29 @@ void CShellListCtrl::ToggleSelectionWalk() {
 void CShellListCtrl::OnSelectionWalkTick() {
     const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     const int next = SelectionWalkStep(static_cast<int>(first), GetItemCount(), g_nAutoWalkDirection);
-    if (next < 0) return;
-    // As the Down or Up key would: one row selected and focused, in view;
-    // each move restarts the details delay, so no details come meanwhile.
+    // Each move restarts the details delay, so no details come meanwhile.
+    if (next >= 0) SelectOnly(next);
+}
+
+void CShellListCtrl::SelectOnly(long row) {
     SetItemState(-1, 0, wxLIST_STATE_SELECTED);
-    SetItemState(next, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    EnsureVisible(next);
+    SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(row);
     OnItemChanged(true);
+}
+
+bool CShellListCtrl::OnTypeAhead(const wxKeyEvent& e) {
+    const wxChar typed = e.GetUnicodeKey();
+    if (typed == WXK_NONE || e.HasModifiers() || !wxIsprint(typed)) return false;
+    const auto now = TypeAhead::Clock::now();
+    // A blank starts nothing: on its own it is the list's key.
+    if (typed == ' ' && !m_typeAhead.Typing(now)) return false;
+    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const int row = m_typeAhead.Type(wxString(typed).utf8_string(), now, static_cast<int>(focus),
+                                     static_cast<int>(Rows().size()),
+                                     [this](int i) { return DisplayText(NameText(Rows()[static_cast<size_t>(i)])); });
+    if (row >= 0) SelectOnly(row);
+    return true;
 }
 
 void CShellListCtrl::OnSelected(wxListEvent& e) {

@@ -19,6 +19,7 @@
 
 #include "explorer/folder_reader.h"
 #include "explorer/shell_list_model.h"
+#include "explorer/type_ahead.h"
 
 class CPT_TreeList;
 
@@ -122,6 +123,11 @@ private:
     void ToggleSelectionWalk();
     void OnSelectionWalkTick();
     void SelectByName(const std::string& name, bool edit);
+    // One row selected and focused, in view, as the arrow keys leave it.
+    void SelectOnly(long row);
+    // A printable character typed in the rows: true when the typed prefix
+    // took it.
+    bool OnTypeAhead(const wxKeyEvent& e);
     void NotifyOwner(int code);
     void SelectNames(const std::vector<std::string>& names);
     void OnBeginDrag(wxListEvent& e);
@@ -157,6 +163,7 @@ private:
 
     CPT_TreeList* m_pTree = nullptr;
     KeptSelection m_kept;
+    TypeAhead m_typeAhead;
     // The path of the item whose name is being edited, taken when the edit
     // began: the rename acts on it whatever rows come and go meanwhile.
     std::string m_renamePath;
