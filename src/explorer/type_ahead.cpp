@@ -23,8 +23,7 @@ int TypeAhead::Type(const std::string& character, Clock::time_point now, int cur
     if (!Typing(now)) m_prefix.clear();
     m_last = now;
     // The same letter again steps through the names that start with it.
-    const bool again = m_prefix == typed;
-    if (!again) m_prefix += typed;
+    if (m_prefix != typed) m_prefix += typed;
     if (count <= 0) return -1;
     // A single letter looks past the focused row; a longer prefix keeps the
     // focused row while it still matches.

@@ -5,7 +5,7 @@
 // character; the Internet row opens the browser.
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
-#include <wx/splitter.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>

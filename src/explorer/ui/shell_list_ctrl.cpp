@@ -85,8 +85,8 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         e.Skip();
     });
     // Alt+F12 starts and stops the selection walk (the key event carries the
-    // modifiers as they were when the key was pressed).
-    // Backspace and Alt+Up go to the parent folder.
+    // modifiers as they were when the key was pressed); Backspace and Alt+Up
+    // go to the parent folder, and the list keeps the keyboard.
     GetItemArea()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         const int key = e.GetKeyCode(), modifiers = e.GetModifiers();
         if (key == WXK_F12 && modifiers == wxMOD_ALT) ToggleSelectionWalk();
