@@ -1,5 +1,6 @@
 #include "capture/capture_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -23,6 +24,19 @@ std::size_t SequenceLength(const std::string& text, std::size_t i) {
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return n;
+}
+
+// The code point of the valid n-byte UTF-8 sequence at text[i].
+unsigned CodePointAt(const std::string& text, std::size_t i, std::size_t n) {
+    static const unsigned leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned cp = static_cast<unsigned char>(text[i]) & leadMask[n];
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return cp;
+}
+
+bool IsInvisibleMark(unsigned cp) {
+    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) || cp == 0x2060 ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -74,5 +88,16 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
         out += to;
     }
     out.append(text, pos, std::string::npos);
+    return out;
+}
+
+std::string RemoveInvisibleMarks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = std::max<std::size_t>(SequenceLength(text, i), 1);
+        if (n == 1 || !IsInvisibleMark(CodePointAt(text, i, n))) out.append(text, i, n);
+        i += n;
+    }
     return out;
 }

@@ -17,17 +17,12 @@ std::string FileNameFromCaption(const std::string& caption, const std::string& a
     return name;
 }
 
-namespace {
-
-// U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069 at text[i] (UTF-8):
-// marks that reorder what follows and can disguise a name's extension.
-bool IsBidiControlAt(const std::string& text, std::size_t i) {
-    if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2) return false;
-    const auto b1 = static_cast<unsigned char>(text[i + 1]);
-    const auto b2 = static_cast<unsigned char>(text[i + 2]);
-    if (b1 == 0x80) return b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE);
-    return b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9;
+std::string AddressFromBoxText(const std::string& text) {
+    const std::string address = TrimSpace(text);
+    return LowerAscii(address.substr(0, 4)) == "www." ? "http://" + address : address;
 }
+
+namespace {
 
 // A C1 control character (U+0080 to U+009F) at text[i] (UTF-8).
 bool IsC1ControlAt(const std::string& text, std::size_t i) {
@@ -38,14 +33,12 @@ bool IsC1ControlAt(const std::string& text, std::size_t i) {
 }  // namespace
 
 std::string MakeSafeFileName(const std::string& name) {
-    const std::string text = Utf8Lenient(name);
+    const std::string text = RemoveInvisibleMarks(Utf8Lenient(name));
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
-        if (IsBidiControlAt(text, i)) {
-            i += 2;
-        } else if (IsC1ControlAt(text, i)) {
+        if (IsC1ControlAt(text, i)) {
             out += '_';
             ++i;
         } else if (c != ':') {

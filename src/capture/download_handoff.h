@@ -12,10 +12,14 @@ inline constexpr std::size_t kMaxSafeNameBytes = 200;
 // trimmed, line breaks removed; "MyVideo" when it is the application title.
 std::string FileNameFromCaption(const std::string& caption, const std::string& appTitle);
 
+// The web address the box's text stands for, trimmed: one that begins with
+// "www." (as Ctrl+Enter completes a name, or as typed) is taken as http://.
+std::string AddressFromBoxText(const std::string& text);
+
 // A name usable as one file name: "/" and control characters become "_",
-// ":" and the bidirectional marks are removed, leading dots, dashes and blanks
-// are dropped, at most kMaxSafeNameBytes bytes (whole characters); "MyVideo"
-// when nothing is left.
+// ":" and the invisible marks (RemoveInvisibleMarks) are removed, leading
+// dots, dashes and blanks are dropped, at most kMaxSafeNameBytes bytes (whole
+// characters); "MyVideo" when nothing is left.
 std::string MakeSafeFileName(const std::string& name);
 
 // The download folder with a trailing "/", or nothing when it is not an

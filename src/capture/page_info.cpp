@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "capture/capture_text.h"
+#include "platform/html_text.h"
 #include "platform/http_client.h"
 #include "platform/maker_server.h"
 #include "platform/paths.h"
@@ -89,14 +90,15 @@ std::string ExtractTextBetween(const std::string& text, const std::string& start
 }
 
 std::string CleanPageTitle(const std::string& raw) {
-    std::string t = TrimSpace(raw);
+    // "&quot;" becomes an apostrophe, which every file system takes in a
+    // name; every other character reference reads as a browser shows it.
+    std::string t = DecodeHtmlText(ReplaceAll(raw, "&quot;", "'"));
+    // A no-break space is a blank here; marks that show nothing go, so the
+    // caption shows the name the file gets.
+    t = TrimSpace(RemoveInvisibleMarks(ReplaceAll(t, "\u00A0", " ")));
     t = ReplaceAll(t, "    ", " ");
     t = ReplaceAll(t, "   ", " ");
     t = ReplaceAll(t, "  ", " ");
-    t = ReplaceAll(t, "&#34;", "\"");
-    t = ReplaceAll(t, "&#39;", "'");
-    t = ReplaceAll(t, "&quot;", "'");
-    t = ReplaceAll(t, "&amp;", "&");
     // A colon stays in the title (and the caption); the file name made from
     // it loses it (MakeSafeFileName).
     return t;

@@ -18,8 +18,9 @@ std::string FetchPageHtml(const std::string& url);
 // character after the start marker's end; empty when either is missing.
 std::string ExtractTextBetween(const std::string& text, const std::string& start, const std::string& end);
 
-// The page title from an HTML body: "<title>" (else "<TITLE>"), trimmed, runs
-// of blanks shortened, a few entities decoded.
+// The page title from an HTML body: "<title>" (else "<TITLE>"), character
+// references decoded ("&quot;" as an apostrophe), no-break spaces as blanks,
+// invisible marks removed, trimmed, runs of blanks shortened.
 std::string TitleFromHtml(const std::string& html);
 // The clean-up rules alone, on an extracted title.
 std::string CleanPageTitle(const std::string& raw);

@@ -80,16 +80,23 @@ std::string Tag(const std::string& text, const char* tag) {
 }
 
 
-enum class SitesRead { Ok, Missing, Failed };
+enum class SitesRead { Ok, Missing, SetAside, Failed };
 
-// The sites of the file, newest first, at most maxSites. Failed: unreadable,
-// or no visited-sites file at all (damage that left no site readable).
+// The sites of the file, newest first, at most maxSites. A file that cannot
+// be read, or holds no visited-sites list at all (damage that left no site
+// readable), is set aside (SetAside, no sites); Failed only when it could not
+// be set aside either.
 SitesRead ReadSites(const std::string& path, std::size_t maxSites, std::list<CVisitedSite>& sites) {
     sites.clear();
     std::string raw;
     const DataFileRead read = ReadDataFile(path, raw);
-    if (read == DataFileRead::Missing || read == DataFileRead::SetAside) return SitesRead::Missing;
-    if (read == DataFileRead::Failed) return SitesRead::Failed;
+    if (read == DataFileRead::Missing) return SitesRead::Missing;
+    if (read == DataFileRead::SetAside) return SitesRead::SetAside;
+    const auto setAside = [&] {
+        sites.clear();
+        return SetAsideDamagedDataFile(path) ? SitesRead::SetAside : SitesRead::Failed;
+    };
+    if (read == DataFileRead::Failed) return setAside();
     if (raw.empty()) return SitesRead::Ok;
     const std::string text = Utf8Lenient(raw);
     int position = 0;
@@ -104,7 +111,7 @@ SitesRead ReadSites(const std::string& path, std::size_t maxSites, std::list<CVi
         sites.push_back({Tag(siteText, "url"), CutUtf8(Tag(siteText, "desc"), kMaxVisitedTitleBytes), nullptr,
                          Tag(siteText, "icon")});
     }
-    if (!any && body.empty() && text.find("<lastvisited") == std::string::npos) return SitesRead::Failed;
+    if (!any && body.empty() && text.find("<lastvisited") == std::string::npos) return setAside();
     return SitesRead::Ok;
 }
 
@@ -206,7 +213,11 @@ bool CVisitedSiteList::SaveToFile(const std::string& name) {
     if (!lock.Locked()) return false;
 
     std::list<CVisitedSite> onDisk;
-    if (ReadSites(path, kMaxVisitedSites, onDisk) == SitesRead::Failed) return false;
+    const SitesRead disk = ReadSites(path, kMaxVisitedSites, onDisk);
+    if (disk == SitesRead::Failed) return false;
+    // A file damaged since the load was set aside: this list is then the
+    // best copy there is, and is written whole.
+    const bool whole = disk == SitesRead::SetAside;
     std::set<std::string> onDiskUrls;
     for (const auto& site : onDisk) onDiskUrls.insert(site.m_strUrl);
 
@@ -214,7 +225,7 @@ bool CVisitedSiteList::SaveToFile(const std::string& name) {
     // their place and our removals left out.
     std::vector<const CVisitedSite*> merged;
     for (const auto& site : m_list)
-        if (m_added.count(site.m_strUrl) && !onDiskUrls.count(site.m_strUrl)) merged.push_back(&site);
+        if ((whole || m_added.count(site.m_strUrl)) && !onDiskUrls.count(site.m_strUrl)) merged.push_back(&site);
     for (const auto& site : onDisk) {
         if (m_removed.count(site.m_strUrl)) continue;
         const int ours = m_added.count(site.m_strUrl) ? FindIndex(site.m_strUrl) : -1;

@@ -55,14 +55,15 @@ public:
     // it removed, since it was loaded or last saved; new sites go to the
     // front, updated ones keep their place. The list in memory is not
     // changed. Nothing is written when this list changed nothing, or when the
-    // file (at load or now) could not be read. Writing goes through a
-    // temporary file (mode 0600) renamed into place. True when the file was
-    // written.
+    // file (at load or now) could neither be read nor set aside. Writing goes
+    // through a temporary file (mode 0600) renamed into place. True when the
+    // file was written.
     bool SaveToFile(const std::string& name);
     // Replaces the list by the file's sites (at most 149, the newest). A
     // missing file gives an empty list; an unreadable one, or one without a
-    // list element, gives an empty list that will not overwrite it. Removes
-    // the temporary files a killed save left.
+    // list element, is set aside as "<name>.bad" with a message and gives an
+    // empty list (one that cannot be set aside gives an empty list that will
+    // not overwrite it). Removes the temporary files a killed save left.
     void LoadFromFile(const std::string& name);
     bool LoadFailed() const { return m_bLoadFailed; }
 

@@ -74,6 +74,17 @@ DataFileRead ReadDataFile(const std::string& path, std::string& text, std::size_
     return DataFileRead::SetAside;
 }
 
+bool SetAsideDamagedDataFile(const std::string& path) {
+    const std::string bad = SetAside(path);
+    if (bad.empty()) {
+        Report("The file \"" + path + "\" is damaged and could not be set aside; it is not used.");
+        return false;
+    }
+    Report("The file \"" + path + "\" is damaged and could not be read. It was renamed to \"" + bad +
+           "\" and the defaults are used instead.");
+    return true;
+}
+
 std::vector<std::string> TakeSetAsideMessages() {
     std::lock_guard<std::mutex> lock(g_messagesMutex);
     return std::exchange(g_messages, {});

@@ -23,6 +23,11 @@ enum class DataFileRead {
 DataFileRead ReadDataFile(const std::string& path, std::string& text,
                           std::size_t maxBytes = kMaxDataFileBytes);
 
+// A data file that was read but could not be understood (damaged, cut short)
+// is set aside the same way, with a message, so that the caller can start
+// afresh and its next save is not refused for ever. True when it was renamed.
+bool SetAsideDamagedDataFile(const std::string& path);
+
 // The messages about files set aside since the last call (also written to
 // standard error when they happen), for the program to show once.
 std::vector<std::string> TakeSetAsideMessages();

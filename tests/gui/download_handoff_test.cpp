@@ -19,6 +19,7 @@
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
+#include "support/loopback_proxy.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -56,8 +57,9 @@ protected:
         PumpFor(50ms);
     }
 
-    // Clicks into the address box, types `address` and presses Enter.
-    void TypeAddress(const std::string& address) {
+    // Clicks into the address box, types `address` and presses Enter (with
+    // `modifiers`).
+    void TypeAddress(const std::string& address, int modifiers = wxMOD_NONE) {
         wxTextCtrl* edit = m_frame->m_pUrlCombo->GetTextCtrl();
         ASSERT_NE(edit, nullptr);
         const wxRect box = edit->GetScreenRect();
@@ -72,10 +74,12 @@ protected:
             return focus == edit || focus == m_frame->m_pUrlCombo;
         }));
         PumpFor(100ms);
+        sim.Char('a', wxMOD_CONTROL);  // over whatever the box held
+        PumpFor(100ms);
         sim.Text(address.c_str());
         ASSERT_TRUE(PumpUntil([&] { return m_frame->m_pUrlCombo->GetUrlText() == address; }))
             << "typed: \"" << m_frame->m_pUrlCombo->GetUrlText() << "\"";
-        sim.Char(WXK_RETURN);
+        sim.Char(WXK_RETURN, modifiers);
     }
 
     std::vector<std::string> Asked() const {
@@ -97,6 +101,58 @@ TEST_F(AddressHandoff, AnAddressWithoutSchemeIsExplained) {
     EXPECT_NE(Asked()[0].find("127.0.0.1:8765/index.html"), std::string::npos) << Asked()[0];
     PumpFor(500ms);
     EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+}
+
+TEST_F(AddressHandoff, TheTitleIsShownAndNamesTheFileWithItsCharacterReferencesRead) {
+    LoopbackServer server;
+    server.serve("/v.webm", "WEBMDATA", 200, {{"Content-Type", "video/webm"}});
+    const struct {
+        const char* title;
+        const char* caption;
+        const char* file;
+    } pages[] = {
+        {"Clip #1 &lt;HD&gt; / part: 2", "Clip #1 <HD> / part: 2 - Quorvane", "Clip #1 <HD> _ part 2.webm"},
+        {"Don&#39;t miss &quot;The Show&quot; &eacute;pisode&nbsp;3 &#x2014; finale",
+         "Don't miss 'The Show' \u00E9pisode 3 \u2014 finale - Quorvane",
+         "Don't miss 'The Show' \u00E9pisode 3 \u2014 finale.webm"},
+        // Reversed by a mark, the caption would read "Funny cat exe.mp4".
+        {"Funny cat \u202E4pm.exe\u200B&#x61C;", "Funny cat 4pm.exe - Quorvane", "Funny cat 4pm.exe.webm"},
+    };
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        const std::string path = "/page" + std::to_string(i);
+        server.serve(path, std::string("<html><title>") + pages[i].title + "</title><video src=\"/v.webm\"></html>", 200,
+                     {{"Content-Type", "text/html; charset=utf-8"}});
+        TypeAddress(server.url(path));
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->GetTitle().utf8_string() == pages[i].caption; }, 15s))
+            << m_frame->GetTitle();
+        const std::string file = m_dir.file(pages[i].file);
+        EXPECT_TRUE(PumpUntil([&] { return ReadFile(file) == "WEBMDATA"; }, 20s)) << "no " << file;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names.size(), std::size(pages));
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(AddressHandoff, CtrlEnterCompletesANameAndDownloadsFromThatSite) {
+    // www.example.com is reached through a proxy that answers for every host.
+    LoopbackServer server;
+    LoopbackProxy proxy(server.port());
+    ScopedEnv viaProxy("http_proxy", proxy.url());
+    server.serve("/", "<html><title>Example Home</title><video src=\"/v.webm\"></html>", 200,
+                 {{"Content-Type", "text/html"}});
+    server.serve("/v.webm", "WEBMDATA", 200, {{"Content-Type", "video/webm"}});
+
+    TypeAddress("example", wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->m_pUrlCombo->GetUrlText() == "www.example.com"; }))
+        << m_frame->m_pUrlCombo->GetUrlText();
+    EXPECT_TRUE(PumpUntil([&] { return ReadFile(m_dir.file("Example Home.webm")) == "WEBMDATA"; }, 20s))
+        << "asked: " << (Asked().empty() ? std::string() : Asked()[0]);
+    EXPECT_EQ(m_frame->GetTitle(), "Example Home - Quorvane");
+    EXPECT_TRUE(Asked().empty());
+    const auto forwarded = proxy.forwarded();
+    ASSERT_FALSE(forwarded.empty());
+    EXPECT_EQ(forwarded[0].rfind("http://www.example.com", 0), 0u) << forwarded[0];
 }
 
 TEST_F(AddressHandoff, TheSecondDownloadsWindowNamesTheFileItWritesOverTheMainWindow) {

@@ -371,3 +371,94 @@ TEST(UrlBoxOnScreen, TheIconAreaShowsTheAddressAndAHandCursor) {
     PumpFor(200ms);
     EXPECT_EQ(p.box->GetToolTipText(), "");
 }
+
+namespace {
+
+// A page with a title on a loopback server, its address on the clipboard
+// (put there by another program).
+struct PageOnClipboard {
+    testsupport::ScopedEnv noProxy{"no_proxy", "127.0.0.1"};
+    testsupport::LoopbackServer server;
+    testsupport::ScopedEnv maker{"QUORVANE_SERVER_URL", server.baseUrl()};
+    std::string url;
+    PageOnClipboard(const std::string& path, const std::string& title) : url(server.url(path)) {
+        server.serve(path, "<html><title>" + title + "</title></html>", 200, {{"Content-Type", "text/html"}});
+        EXPECT_EQ(std::system(("printf %s '" + url + "' | xclip -selection clipboard").c_str()), 0);
+    }
+};
+
+}  // namespace
+
+TEST(UrlBoxOnScreen, TheMouseRestingOnTheBoxPastesOverTheHintButNeverOverTypedText) {
+    const PageOnClipboard page("/second.html", "Second");
+    const std::string& url = page.url;
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    wxTextCtrl* edit = p.box->GetTextCtrl();
+    const wxPoint onEdit = edit->GetScreenRect().GetLeftTop() + wxPoint(60, 8);
+    const wxPoint away = p.frame->GetScreenRect().GetLeftTop() + wxPoint(600, 400);
+
+    // Typing with the mouse at rest on the box, pausing longer than the
+    // hover takes: every key lands where it was typed.
+    p.Click(onEdit);
+    ASSERT_TRUE(PumpUntil([&] { return p.Focused(); }));
+    p.Type("http://example.org/");
+    PumpFor(1500ms);
+    p.Type("abc");
+    EXPECT_EQ(p.box->GetValue(), "http://example.org/abc");
+    EXPECT_EQ(edit->GetInsertionPoint(), 22);
+
+    // Typed text stays when the keyboard has gone elsewhere, too.
+    p.frame->m_pLeftView->SetFocus();
+    p.sim.MouseMove(away);
+    ASSERT_TRUE(PumpUntil([&] { return !p.Focused(); }));
+    p.sim.MouseMove(onEdit);
+    PumpFor(1500ms);
+    EXPECT_EQ(p.box->GetValue(), "http://example.org/abc");
+
+    // Emptied, the box shows the hint once the keyboard leaves it, and the
+    // resting mouse pastes the clipboard's address there.
+    p.Click(onEdit);
+    ASSERT_TRUE(PumpUntil([&] { return p.Focused(); }));
+    p.Key('a', wxMOD_CONTROL);
+    p.Key(WXK_DELETE);
+    EXPECT_EQ(p.box->GetValue(), "");
+    p.sim.MouseMove(away);
+    p.frame->m_pLeftView->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return p.box->GetValue() == g_strUrlHint; }));
+    p.sim.MouseMove(onEdit);
+    EXPECT_TRUE(PumpUntil([&] { return p.box->GetValue() == url; }, 3s)) << p.box->GetValue();
+    EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Second - Quorvane"; }, 10s));
+    p.sim.MouseMove(away);
+}
+
+TEST(UrlBoxOnScreen, ADamagedVisitedSitesFileIsSetAsideSaidAndNewSitesAreSavedAgain) {
+    const PageOnClipboard page("/kept.html", "Kept");
+    const std::string& url = page.url;
+    const std::string file = GetConfigFolder() + "visitedvideos.xml";
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<lastvis";
+    std::filesystem::create_directories(GetConfigFolder());
+    std::ofstream(file, std::ios::binary) << damaged;
+
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    const auto& said = p.answers.titles();  // then the welcome dialog
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said[0].find(file + ".bad"), std::string::npos) << said[0];
+    EXPECT_EQ(testsupport::ReadFile(file + ".bad"), damaged);
+
+    const wxRect box = p.box->GetScreenRect();
+    p.Click(wxPoint(box.GetRight() + 40, box.y + box.height / 2));  // the Paste URL button
+    p.sim.MouseMove(p.frame->GetScreenRect().GetLeftTop() + wxPoint(600, 400));
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Kept - Quorvane"; }, 10s));
+    EXPECT_EQ(p.Rows(), std::vector<std::string>{url});
+
+    p.frame->Close();  // the exit question is answered with OK
+    ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }));
+    p.frame = nullptr;
+    CVisitedSiteList saved;
+    saved.LoadFromFile("visitedvideos.xml");
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_EQ(saved.GetAt(0)->m_strUrl, url);
+    EXPECT_EQ(saved.GetAt(0)->m_strTitle, "Kept");
+}

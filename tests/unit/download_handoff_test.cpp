@@ -38,6 +38,12 @@ TEST(DownloadHandoff, HostileTitlesBecomeSafeNames) {
         // Bidirectional marks would show "invoice\u202Egpj.exe" as "invoiceexe.jpg".
         {"invoice\u202Egpj.exe", "invoicegpj.exe"},
         {"\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069x", "x"},
+        // The Arabic letter mark, zero-width characters and line separators
+        // show nothing: two names that look alike would differ by them.
+        {"Funny\u061C cat", "Funny cat"},
+        {"a\u200Bb\u200Cc\u200Dd\u2060e\uFEFFf", "abcdef"},
+        {"one\u2028two\u2029three", "onetwothree"},
+        {"\uFEFF-\u200Brf", "rf"},
         {"keep \u2010\u20AC these", "keep \u2010\u20AC these"},
         {"c1\u0085\u009F.", "c1__."},
     };

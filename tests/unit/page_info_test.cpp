@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/download_handoff.h"
 #include "platform/paths.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
@@ -27,6 +28,42 @@ TEST(PageTitle, RulesApplyInOrder) {
         {"<title>\xE6\x97\xA5\xE6\x9C\xAC</title>", "\xE6\x97\xA5\xE6\x9C\xAC"},
     };
     for (const auto& c : cases) EXPECT_EQ(TitleFromHtml(c.html), c.title) << c.html;
+}
+
+// A page title as the caption shows it and as the downloaded file is named.
+TEST(PageTitle, CharacterReferencesAreDecodedOnceBeforeTheTitleBecomesAName) {
+    const struct {
+        const char* title;    // between <title> and </title>
+        const char* caption;  // the title as shown
+        const char* name;     // the file name made from it
+    } cases[] = {
+        {"Clip #1 &lt;HD&gt; / part: 2", "Clip #1 <HD> / part: 2", "Clip #1 <HD> _ part 2"},
+        {"Don&#39;t miss &quot;The Show&quot; &eacute;pisode&nbsp;3 &#x2014; finale",
+         "Don't miss 'The Show' \u00E9pisode 3 \u2014 finale", "Don't miss 'The Show' \u00E9pisode 3 \u2014 finale"},
+        // decimal and hexadecimal, either case of x; the whole named table
+        {"&#233;t&#xE9; &#X263A; &hearts;&NotEqualTilde;", "\u00E9t\u00E9 \u263A \u2665\u2242\u0338",
+         "\u00E9t\u00E9 \u263A \u2665\u2242\u0338"},
+        // decoded once: an escaped reference stays a reference
+        {"Tom &amp;amp; Jerry &amp;lt;3", "Tom &amp; Jerry &lt;3", "Tom &amp; Jerry &lt;3"},
+        // no references: kept as written
+        {"AT&T &bogus; 5 &lt 6 & 7", "AT&T &bogus; 5 < 6 & 7", "AT&T &bogus; 5 < 6 & 7"},
+        {"&#xZZ; &#; &#x;", "&#xZZ; &#; &#x;", "&#xZZ; &#; &#x;"},
+        // code points no character may have
+        {"a&#0;b&#x110000;c&#xD800;d", "a\uFFFDb\uFFFDc\uFFFDd", "a\uFFFDb\uFFFDc\uFFFDd"},
+        // no-break spaces are blanks, trimmed and run together like others
+        {"&nbsp;&nbsp;wide&nbsp;&nbsp;&nbsp; gap&#160;", "wide gap", "wide gap"},
+        // characters a name may not hold, written as references
+        {"&sol;etc&#47;passwd&colon;x&#10;y", "/etc/passwd:x\ny", "_etc_passwdxy"},
+        {"&#46;&#46;&#x2F;up", "../up", "_up"},
+        // marks that would show the name reversed, as text or as references
+        {"Funny cat \u202E4pm.exe", "Funny cat 4pm.exe", "Funny cat 4pm.exe"},
+        {"Funny cat &#x202E;4pm.exe&#8207;&#x61C;&zwj;", "Funny cat 4pm.exe", "Funny cat 4pm.exe"},
+    };
+    for (const auto& c : cases) {
+        const std::string title = TitleFromHtml(std::string("<title>") + c.title + "</title>");
+        EXPECT_EQ(title, c.caption) << c.title;
+        EXPECT_EQ(MakeSafeFileName(FileNameFromCaption(title + " - Quorvane", "Quorvane")), c.name) << c.title;
+    }
 }
 
 TEST(PageTitle, ExtractTextBetweenSearchesTheEndOneCharacterOn) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "capture/xml_tag_text.h"
+#include "platform/data_file.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
@@ -109,7 +110,7 @@ TEST(VisitedSiteList, RoundTripKeepsHostileTitlesAndCutsLongOnes) {
     EXPECT_EQ(back.GetAt(0)->m_strTitle, longTitle.substr(0, 1998));
 }
 
-TEST(VisitedSiteList, ReadsTheNewest149AndKeepsUnreadableFiles) {
+TEST(VisitedSiteList, ReadsTheNewest149AndTheSitesBeforeDamage) {
     FreshHome home;
     std::string xml = "<?xml version=\"1.0\"?>\n<lastvisited>\n";
     for (int i = 0; i < 200; ++i) xml += SiteXml("http://s" + std::to_string(i), "t" + std::to_string(i)) + "\n";
@@ -125,16 +126,45 @@ TEST(VisitedSiteList, ReadsTheNewest149AndKeepsUnreadableFiles) {
     list.LoadFromFile(kVisitedSitesFile);
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetAt(0)->m_strUrl, "http://one");
+}
 
-    // Not a visited-sites file at all: nothing read, and it is never overwritten.
-    const std::string garbage = "\x01\x02 not xml";
-    WriteVisited(garbage);
-    list.LoadFromFile(kVisitedSitesFile);
-    EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_TRUE(list.LoadFailed());
-    list.AddOrUpdate("http://new.example/", "n", nullptr, "");
-    EXPECT_FALSE(list.SaveToFile(kVisitedSitesFile));
-    EXPECT_EQ(ReadFile(VisitedPath()), garbage);
+TEST(VisitedSiteList, AnUnreadableFileIsSetAsideAndTheNextRunsSaveAgain) {
+    const std::string damaged[] = {
+        "<?xml version=\"1.0\"?>\n<lastvis",  // cut short while it was written by another program
+        "\x01\x02 not xml",
+    };
+    for (const std::string& content : damaged) {
+        FreshHome home;
+        TakeSetAsideMessages();
+        WriteVisited(content);
+        // Three runs of the program, each visiting a site and saving at its close.
+        for (int run = 0; run < 3; ++run) {
+            CVisitedSiteList list;
+            list.LoadFromFile(kVisitedSitesFile);
+            EXPECT_FALSE(list.LoadFailed()) << content;
+            EXPECT_EQ(list.GetCount(), run) << content;
+            list.AddOrUpdate("http://site" + std::to_string(run) + ".example/", "t", nullptr, "");
+            EXPECT_TRUE(list.SaveToFile(kVisitedSitesFile)) << content << " run " << run;
+        }
+        EXPECT_EQ(ReadFile(VisitedPath() + ".bad"), content);
+        const auto messages = TakeSetAsideMessages();
+        ASSERT_EQ(messages.size(), 1u) << content;
+        EXPECT_NE(messages[0].find(VisitedPath() + ".bad"), std::string::npos) << messages[0];
+
+        // Damage that appears while the program runs is set aside by the save,
+        // beside the first one, and the list in memory is written whole.
+        CVisitedSiteList list;
+        list.LoadFromFile(kVisitedSitesFile);
+        WriteVisited(content);
+        list.AddOrUpdate("http://later.example/", "t", nullptr, "");
+        EXPECT_TRUE(list.SaveToFile(kVisitedSitesFile));
+        EXPECT_EQ(ReadFile(VisitedPath() + ".bad.1"), content);
+        CVisitedSiteList next;
+        next.LoadFromFile(kVisitedSitesFile);
+        ASSERT_EQ(next.GetCount(), 4);
+        EXPECT_EQ(next.GetAt(0)->m_strUrl, "http://later.example/");
+        EXPECT_EQ(next.GetAt(3)->m_strUrl, "http://site0.example/");
+    }
 }
 
 TEST(VisitedSiteList, EmptyListIsWrittenOnlyAfterAnExplicitRemove) {

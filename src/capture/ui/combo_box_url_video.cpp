@@ -98,9 +98,13 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
         edit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { e.Skip(); m_hoverTimer.Stop(); });
     }
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        // The mouse rests on the edit part (not the drop-down button).
+        // The mouse rests on the edit part (not the drop-down button). Text
+        // the user is editing (the box has the keyboard) or has typed is
+        // never pasted over.
         wxTextCtrl* edit = GetTextCtrl();
-        if (edit && m_onHover && edit->GetScreenRect().Contains(wxGetMousePosition())) m_onHover();
+        if (edit && m_onHover && !HasKeyboard() && !m_bUserText &&
+            edit->GetScreenRect().Contains(wxGetMousePosition()))
+            m_onHover();
     });
     Bind(wxEVT_SET_FOCUS, &CComboBoxURLVideo::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CComboBoxURLVideo::OnFocus, this);
@@ -140,16 +144,22 @@ void CComboBoxURLVideo::SetUrlText(const wxString& text) {
     m_settingText = true;
     ChangeValue(text);
     m_settingText = false;
+    m_bUserText = false;
+    if (wxTextCtrl* edit = GetTextCtrl()) edit->SetInsertionPointEnd();
     // The hint when empty, and the text's colour either way: a pasted address
     // replacing the hint is no hint.
     ShowHintIfEmpty();
     Refresh();
 }
 
+bool CComboBoxURLVideo::HasKeyboard() const {
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == GetTextCtrl() || focus == this);
+}
+
 void CComboBoxURLVideo::ShowHintIfEmpty() {
     wxTextCtrl* edit = GetTextCtrl();
-    const wxWindow* focus = wxWindow::FindFocus();
-    const bool focused = focus && (focus == edit || focus == this);
+    const bool focused = HasKeyboard();
     m_settingText = true;
     if (GetValue().empty() && !focused) ChangeValue(g_strUrlHint);
     else if (GetValue() == g_strUrlHint && focused) ChangeValue(wxString());
@@ -256,6 +266,7 @@ void CComboBoxURLVideo::SetFavicon(const wxBitmap& icon) {
 
 void CComboBoxURLVideo::OnTextChanged(wxCommandEvent& event) {
     event.Skip();
+    if (!m_settingText) m_bUserText = !GetUrlText().empty();
     ShowHintIfEmpty();
     if (m_settingText || !m_bTyping) return;
     UpdateDropDown();

@@ -86,6 +86,8 @@ private:
     void OnTopLevelActivate(wxActivateEvent& event);
     void OnTopLevelMove(wxMoveEvent& event);
     void ShowHintIfEmpty();
+    // The box's edit (or the box) has the keyboard focus.
+    bool HasKeyboard() const;
     void ChooseRow(size_t row);
     const wxBitmap& SiteBitmap(const CVisitedSite& site) const;
 
@@ -97,4 +99,7 @@ private:
     wxTimer m_hoverTimer;
     std::function<void()> m_onHover;
     bool m_settingText = false;
+    // The text is the user's own: typed or edited in the box since the
+    // program last set it.
+    bool m_bUserText = false;
 };

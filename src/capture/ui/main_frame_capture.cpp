@@ -76,6 +76,9 @@ void CMainFrame::OnPasteUrl() {
     if (!m_pUrlCombo) return;
     const wxString old = m_pUrlCombo->GetUrlText().Strip(wxString::both);
     const wxString pasted = ReadClipboardText().Strip(wxString::both);
+    // Reading the clipboard runs the event loop: what the user typed into the
+    // box meanwhile is kept.
+    if (m_pUrlCombo->GetUrlText().Strip(wxString::both) != old) return;
     if (!HasWebScheme(pasted.utf8_string()) || pasted.IsSameAs(old, false)) {
         m_pUrlCombo->SetUrlText(old);
         return;
@@ -99,7 +102,7 @@ void CMainFrame::OnPasteUrl() {
 
 void CMainFrame::OnUrlEntered() {
     if (!m_pUrlCombo) return;
-    const wxString url = m_pUrlCombo->GetUrlText();
+    const wxString url = wxString::FromUTF8(AddressFromBoxText(m_pUrlCombo->GetUrlText().utf8_string()));
     wxString iconFile, title;
     {
         wxBusyCursor wait;
@@ -118,7 +121,7 @@ void CMainFrame::OnSaveWebpageVideo() {
         EndModalSkinning();
         return;
     }
-    const std::string url = TrimSpace(address.utf8_string());
+    const std::string url = AddressFromBoxText(address.utf8_string());
     if (!IsWebAddress(url)) {
         // The downloader takes web addresses only; say so here rather than
         // start it for nothing.

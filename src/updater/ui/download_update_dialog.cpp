@@ -16,6 +16,7 @@
 #include "app/ui/mis_xt_hyper_link.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
+#include "platform/html_text.h"
 #include "platform/maker_server.h"
 #include "platform/ui/menu_item_image.h"
 #include "resources/menu_128.h"
@@ -95,7 +96,7 @@ CPT_DownloadUpdate::~CPT_DownloadUpdate() {
 }
 
 void CPT_DownloadUpdate::SetUpdateName(const std::string& name) {
-    m_wndTitle->SetLabel(AppString(ids::IDS_UPDATE_DOWNLOADING) + " " + wxString::FromUTF8(name));
+    m_wndTitle->SetLabelText(AppString(ids::IDS_UPDATE_DOWNLOADING) + " " + wxString::FromUTF8(DecodeHtmlText(name)));
 }
 
 void CPT_DownloadUpdate::DownloadUpdateFiles() {

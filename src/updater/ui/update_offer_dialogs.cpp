@@ -7,6 +7,7 @@
 #include "app/ui/mis_xt_hyper_link.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
+#include "platform/html_text.h"
 #include "platform/modal_skinning.h"
 #include "platform/shell_open.h"
 #include "resources/resource_ids.h"
@@ -57,7 +58,7 @@ CPT_UpdateAvaibleDialog::CPT_UpdateAvaibleDialog(wxWindow* parent, int dialogId,
     if (dialogId == 55135) FinishLayout();  // the passive dialog adds its note first
     Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
         if (e.IsShown()) {
-            m_wndName->SetLabel(wxString::FromUTF8(m_strName));
+            m_wndName->SetLabelText(wxString::FromUTF8(DecodeHtmlText(m_strName)));
             m_wndMoreInfo->SetURL(wxString::FromUTF8(UpdateDescUrl()));
             Layout();
         }
@@ -67,7 +68,7 @@ CPT_UpdateAvaibleDialog::CPT_UpdateAvaibleDialog(wxWindow* parent, int dialogId,
 
 void CPT_UpdateAvaibleDialog::SetName(const std::string& name) {
     m_strName = name;
-    m_wndName->SetLabel(wxString::FromUTF8(name));
+    m_wndName->SetLabelText(wxString::FromUTF8(DecodeHtmlText(name)));
 }
 
 void CPT_UpdateAvaibleDialog::OnNotNow() {

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/ui/options_connections.h"
 #include "app/ui/wx_ids.h"
+#include "platform/html_text.h"
 #include "platform/installed_version.h"
 #include "resources/resource_ids.h"
 
@@ -26,9 +27,9 @@ void CUpdateHistoryList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) cons
     const int x = rect.x + 5;
     dc.SetFont(bold);
     dc.SetTextForeground(GetForegroundColour());
-    dc.DrawText(wxString::FromUTF8(entry->strName), x, rect.y);
+    dc.DrawText(wxString::FromUTF8(DecodeHtmlText(entry->strName)), x, rect.y);
     dc.SetTextForeground(wxColour(192, 0, 0));
-    dc.DrawText(wxString::FromUTF8(entry->strDescription), x, rect.y + 16);
+    dc.DrawText(wxString::FromUTF8(DecodeHtmlText(entry->strDescription)), x, rect.y + 16);
     dc.SetFont(normal);
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(wxString::FromUTF8(entry->strInstalledOn), x, rect.y + 32);
