@@ -78,6 +78,8 @@ bool CCustomizeDlg::AddCommandToToolbar(wxToolBar* toolbar, int command) {
                                          : wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(32, 32));
             toolbar->AddTool(wxids::ToWx(id), wxString::FromUTF8(text), bitmap, wxString::FromUTF8(text));
             toolbar->Realize();
+            // The frame makes room for the button beside the address box.
+            if (wxWindow* frame = wxGetTopLevelParent(toolbar)) frame->SendSizeEvent();
             return true;
         }
     }
