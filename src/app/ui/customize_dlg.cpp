@@ -40,17 +40,35 @@ CCustomizeDlg::CCustomizeDlg(wxWindow* parent, wxToolBar* toolbar)
     auto* add = new wxButton(this, wxID_ADD, "&Add to Toolbar");
     buttons->Add(add, 0, wxRIGHT, 8);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"));
+    auto* close = new wxButton(this, wxID_CLOSE, "Close");
+    close->SetDefault();
+    buttons->Add(close);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(lists, 1, wxEXPAND);
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
     SetEscapeId(wxID_CLOSE);
+    SetAffirmativeId(wxID_CLOSE);
 
     m_categories->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { FillCommands(); });
-    add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    const auto addChosen = [this] {
         const int row = m_commands->GetSelection();
         if (row != wxNOT_FOUND && m_shown[row] != 0) AddCommandToToolbar(m_toolbar, m_shown[row]);
+    };
+    add->Bind(wxEVT_BUTTON, [addChosen](wxCommandEvent&) { addChosen(); });
+    m_commands->Bind(wxEVT_LISTBOX_DCLICK, [addChosen](wxCommandEvent&) { addChosen(); });
+    // The lists take Enter for themselves: on a command it adds it (as a
+    // double click does), elsewhere it is the Close button's.
+    Bind(wxEVT_CHAR_HOOK, [this, addChosen](wxKeyEvent& e) {
+        const bool enter = e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (!enter || e.HasAnyModifiers() || dynamic_cast<wxButton*>(FindFocus())) {
+            e.Skip();
+            return;
+        }
+        if (FindFocus() == m_commands)
+            addChosen();
+        else
+            EndModal(wxID_CLOSE);
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); }, wxID_CLOSE);
     m_categories->SetSelection(0);
