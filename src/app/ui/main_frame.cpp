@@ -73,8 +73,8 @@ CMainFrame::CMainFrame() {
     wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     SetName("XTPMainFrame");
     // Until the window has been in the normal state, its normal rectangle is
-    // the one it was created with, centred on the screen.
-    // On a screen smaller than that, it fills the screen's work area.
+    // the one it was created with, centred on the screen; on a smaller screen
+    // it fills the work area.
     const wxRect screen = wxDisplay(0u).GetClientArea();
     const wxSize size(std::min(kDefaultSize.x, screen.width), std::min(kDefaultSize.y, screen.height));
     m_normalRect = wxRect(screen.GetPosition() + (screen.GetSize() - size) / 2, size);

@@ -39,13 +39,15 @@ const std::map<int, const char*>& IconNames() {
     };
     return names;
 }
+
 // The theme draws the Convert symbol as a pale outline, which reads as a
 // disabled button on the light looks: it is painted in a colour of its own
 // that stands out on light and dark bars alike.
 const std::map<int, wxColour>& IconColours() {
+    static const wxColour green(0x1f, 0x9a, 0x3a);
     static const std::map<int, wxColour> colours = {
-        {ids::IDI_CONVERT, wxColour(0x1f, 0x9a, 0x3a)},
-        {57913, wxColour(0x1f, 0x9a, 0x3a)},  // the menu's Convert Video on Disk
+        {ids::IDI_CONVERT, green},
+        {57913, green},  // the menu's Convert Video on Disk
     };
     return colours;
 }
