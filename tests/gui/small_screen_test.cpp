@@ -131,9 +131,9 @@ TEST_F(SmallScreen, TheWholeWindowAndEveryPaneControlAreOnTheScreen) {
     }
 }
 
-// Customize, All Commands, History and Search each added to the toolbar: both
-// buttons are on the bar within the screen, and History opens the History
-// view in the left column.
+// Customize, All Commands: History added with the Add button and Search
+// dragged onto the toolbar: both buttons are on the bar within the screen,
+// and History opens the History view in the left column.
 TEST_F(SmallScreen, HistoryAndSearchAddedThroughCustomizeShowAndWork) {
     wxToolBar* bar = m_frame->GetToolBar();
     const size_t before = bar->GetToolsCount();
@@ -166,13 +166,26 @@ TEST_F(SmallScreen, HistoryAndSearchAddedThroughCustomizeShowAndWork) {
         key(WXK_DOWN, 5);
         ASSERT_EQ(lists[0]->GetStringSelection(), "All Commands");
         // The last commands: ... Search, Folders, History, Move To, Copy To,
-        // Delete, Undo, Views.
-        for (int up : {5, 7}) {
-            ClickAt(lists[1], wxPoint(30, 10));
-            key(WXK_END);
-            key(WXK_UP, up);
-            ClickAt(dlg->FindWindow(wxID_ADD));
-        }
+        // Delete, Undo, Views. History with the Add button:
+        ClickAt(lists[1], wxPoint(30, 10));
+        key(WXK_END);
+        key(WXK_UP, 5);
+        ASSERT_EQ(lists[1]->GetStringSelection(), "History");
+        ClickAt(dlg->FindWindow(wxID_ADD));
+        // Search dragged from its row onto the toolbar.
+        const int search = lists[1]->FindString("Search");
+        int y = 0;
+        while (y < lists[1]->GetClientSize().y && lists[1]->HitTest(wxPoint(30, y)) != search) y += 2;
+        ASSERT_EQ(lists[1]->HitTest(wxPoint(30, y + 4)), search);
+        sim.MouseMove(lists[1]->ClientToScreen(wxPoint(30, y + 4)));
+        PumpFor(100ms);
+        sim.MouseDown();
+        PumpFor(100ms);
+        const wxRect bar = m_frame->GetToolBar()->GetScreenRect();
+        sim.MouseMove(bar.GetPosition() + wxPoint(bar.width / 2, bar.height / 2));
+        PumpFor(200ms);
+        sim.MouseUp();
+        PumpFor(300ms);
         ClickAt(dlg->FindWindow(wxID_CLOSE));
     });
     wxCommandEvent customize(wxEVT_MENU, wxids::ToWx(ids::ID_CUSTOMIZE));  // the toolbar's context menu

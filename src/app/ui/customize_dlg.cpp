@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include <utility>
+
 #include "app/customize_categories.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
@@ -57,6 +59,17 @@ CCustomizeDlg::CCustomizeDlg(wxWindow* parent, wxToolBar* toolbar)
     };
     add->Bind(wxEVT_BUTTON, [addChosen](wxCommandEvent&) { addChosen(); });
     m_commands->Bind(wxEVT_LISTBOX_DCLICK, [addChosen](wxCommandEvent&) { addChosen(); });
+    // A command dragged from the list and let go over the toolbar is added.
+    m_commands->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_dragRow = m_commands->HitTest(e.GetPosition());
+        e.Skip();
+    });
+    m_commands->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        const int row = std::exchange(m_dragRow, wxNOT_FOUND);
+        if (row == wxNOT_FOUND || !m_toolbar || !m_toolbar->GetScreenRect().Contains(wxGetMousePosition())) return;
+        if (m_shown[static_cast<size_t>(row)] != 0) AddCommandToToolbar(m_toolbar, m_shown[static_cast<size_t>(row)]);
+    });
     // The lists take Enter for themselves: on a command it adds it (as a
     // double click does), elsewhere it is the Close button's.
     Bind(wxEVT_CHAR_HOOK, [this, addChosen](wxKeyEvent& e) {
