@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "app/settings.h"
+#include "platform/paths.h"
 #include "platform/profile_store.h"
 
 bool DirectoryEntryExists(const std::string& path) {
@@ -13,23 +17,37 @@ bool DirectoryEntryExists(const std::string& path) {
 
 namespace {
 
-PaneStartFolder Decide(const std::string& stored, int lastFolders, const std::string& userFolder) {
+// The nearest folder above path that exists, below the file system root.
+std::optional<std::string> NearestExistingParent(const std::string& path) {
+    std::filesystem::path p(path);
+    for (p = p.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        std::error_code ec;
+        if (DirectoryEntryExists(p.string()) && std::filesystem::is_directory(p, ec)) return p.string();
+    }
+    return std::nullopt;
+}
+
+PaneStartFolder Decide(const std::string& stored, int lastFolders, const std::string& userFolder,
+                       const std::string& home) {
     if (lastFolders != 0 || stored.empty()) return {true, userFolder};
     if (DirectoryEntryExists(stored)) return {true, stored};
-    return {};
+    if (auto parent = NearestExistingParent(stored)) return {true, *parent};
+    return {true, home};
 }
 
 }  // namespace
 
 StartFolders DecideStartFolders(const std::string& rightPath, const std::string& leftPath,
                                 int lastFolders, const std::string& myVideos,
-                                const std::string& myDocuments) {
-    return {Decide(rightPath, lastFolders, myVideos), Decide(leftPath, lastFolders, myDocuments)};
+                                const std::string& myDocuments, const std::string& home) {
+    return {Decide(rightPath, lastFolders, myVideos, home), Decide(leftPath, lastFolders, myDocuments, home)};
 }
 
 StartFolders ReadStartFolders(const CProfileStore& profile, const std::string& myVideos,
                               const std::string& myDocuments) {
     const PanePaths paths = ReadPanePaths(profile);
     g_bLastFolders = profile.GetProfileInt("MainFrame", "m_bLastFolders", 0);
-    return DecideStartFolders(paths.right, paths.left, g_bLastFolders, myVideos, myDocuments);
+    std::string home = GetHomeFolder();
+    if (home.size() > 1 && home.back() == '/') home.pop_back();
+    return DecideStartFolders(paths.right, paths.left, g_bLastFolders, myVideos, myDocuments, home);
 }

@@ -21,13 +21,14 @@ struct StartFolders {
 bool DirectoryEntryExists(const std::string& path);
 
 // lastFolders != 0: right pane My Videos, left pane My Documents.
-// lastFolders == 0: each pane its stored path when that entry exists, stays
-// unchanged when it does not, and gets its user folder when nothing was stored.
+// lastFolders == 0: each pane its stored path when that entry exists, else the
+// nearest folder above it that exists (the file system root aside), else
+// home; its user folder when nothing was stored.
 StartFolders DecideStartFolders(const std::string& rightPath, const std::string& leftPath,
                                 int lastFolders, const std::string& myVideos,
-                                const std::string& myDocuments);
+                                const std::string& myDocuments, const std::string& home);
 
 // Reads "sLeftPath", "sRightPath" and "m_bLastFolders" (into g_bLastFolders)
-// from the profile and decides as above.
+// from the profile and decides as above, with the user's home folder.
 StartFolders ReadStartFolders(const CProfileStore& profile, const std::string& myVideos,
                               const std::string& myDocuments);

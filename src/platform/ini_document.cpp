@@ -95,19 +95,32 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::string EscapeSection(const std::string& s) { return EscapeName(s, "[]", ""); }
-std::string EscapeKey(const std::string& s) { return EscapeName(s, "=", "[;#"); }
+// A key must not begin with the bytes of a byte-order mark, which the parser
+// drops at the start of a line.
+std::string EscapeKey(const std::string& s) { return EscapeName(s, "=", "[;#\xEF"); }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Editors and earlier saves can leave byte-order marks at the start of the
+// file, one after another, or at the start of a line: they are never part of
+// a name.
+std::string_view WithoutByteOrderMarks(std::string_view line) {
+    while (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+    return line;
+}
 
 }  // namespace
 
 IniDocument IniDocument::Parse(const std::string& text) {
     IniDocument doc;
     std::string_view rest(text);
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
+        std::string_view line = WithoutByteOrderMarks(rest.substr(0, nl));
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Every carriage return at the end: a line the save writes back must
+        // read as it did ("[Name]\r" is a section).
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         std::string_view t = Trim(line);
         if (t.empty()) continue;

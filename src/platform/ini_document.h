@@ -7,7 +7,8 @@
 // survives a round trip ("\\", "\n", "\r", "\t", "\xHH"); names and keys
 // compare exactly. Comments (";" or "#"), and lines that do not parse, are
 // kept verbatim in their place and written back unchanged; blank lines are
-// not kept. Parsing never fails.
+// not kept, nor are byte-order marks at the start of a line. Parsing never
+// fails.
 class IniDocument {
 public:
     static IniDocument Parse(const std::string& text);

@@ -31,23 +31,6 @@ protected:
     TempDir m_dir;
 };
 
-// The keys of a section in file order.
-std::vector<std::string> KeysOf(const std::string& text, const std::string& section) {
-    std::vector<std::string> keys;
-    bool inside = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string line = text.substr(pos, nl - pos);
-        pos = nl == std::string::npos ? text.size() : nl + 1;
-        if (!line.empty() && line.front() == '[')
-            inside = line == "[" + section + "]";
-        else if (inside && line.find('=') != std::string::npos)
-            keys.push_back(line.substr(0, line.find('=')));
-    }
-    return keys;
-}
-
 }  // namespace
 
 TEST_F(Settings, InitialValuesAreTheDefaultsOfAFirstStart) {
@@ -209,39 +192,42 @@ TEST_F(Settings, OnlyTheNormalStateWritesTheRectangle) {
     }
 }
 
-// On a profile written for the first time, the file keeps the order of the
-// writes: it shows the order of saving the settings. The visited sites are
-// saved between the look and the pane paths.
-TEST_F(Settings, SaveWritesTheKeysInItsOrder) {
-    CProfileStore profile(Path("Quorvane.ini"));
+// What the close writes is what the next start reads: the window, both panes'
+// folders and every setting, with the visited sites saved in the same save;
+// lines of the file the program does not know stay where they were.
+TEST_F(Settings, ASaveLeavesWhatTheNextStartReads) {
+    const std::string path = m_dir.write("Quorvane.ini", "; kept by hand\n[Mine]\nnote=keep me\n");
+    g_nTheme = 2;
+    g_bConfirmExit = false;
+    g_strThemesLastSkinPath = "/skins/a=b;c.cjstyles";
     MainWindowSnapshot window;
-    window.placement.showCmd = 1;
-    window.windowRect = {0, 0, 800, 600};
-    window.leftPath = "/l";
-    window.rightPath = "/r";
+    window.placement.showCmd = 2;  // closed minimised
+    window.placement.rcNormalPosition = {30, 40, 830, 640};
+    window.windowRect = {0, 0, 160, 28};
+    window.leftPath = "/home/u/Vidéos";
+    window.rightPath = "/media/usb stick";
     bool visitedSitesSaved = false;
-    ASSERT_TRUE(SaveSettingsToProfile(profile, window, [&] {
-        visitedSitesSaved = true;
-        EXPECT_EQ(profile.GetProfileInt("MainFrame", "m_bConvertAndCopy", -1), 1);
-        EXPECT_EQ(profile.GetProfileString("MainFrame", "sLeftPath", "unset"), "unset");
-    }));
+    {
+        CProfileStore profile(path);
+        ASSERT_TRUE(SaveSettingsToProfile(profile, window, [&] { visitedSitesSaved = true; }));
+    }
     EXPECT_TRUE(visitedSitesSaved);
+    TearDown();  // the globals of a new start
 
-    const std::string text = ReadFile(Path("Quorvane.ini"));
-    EXPECT_LT(text.find("[Settings]"), text.find("[MainFrame]"));
-    EXPECT_EQ(KeysOf(text, "Settings"), std::vector<std::string>{"Window Position"});
-    const std::vector<std::string> expected = {
-        "iWinState", "MainLeft", "MainTop", "MainWidth", "MainHeight",
-        // look
-        "Theme", "RibbonStyle", "CloakingDeviceEnable", "CloakingDevicePrompt",
-        "CloakingDeviceDisableOnStart", "CloakingTransparencyValue", "CloakingWaitValue",
-        "CloakingDeviceBI", "ThemesSkin", "ThemesLastSkinName", "ThemesLastSkinPath",
-        "m_bConvertAndCopy",
-        // panes
-        "sLeftPath", "sRightPath",
-        // general
-        "ConfirmExit", "OneInstance", "Startup", "RestoreWindowPos", "m_bLastFolders",
-        "m_bShowTogglePrompt", "UpdateCheckOnStart", "UpdateWhatToDo", "DisplayAlerts",
-        "LastAlertTime", "DeleteURLsOnExit", "promptForConversion", "promptForFileMove"};
-    EXPECT_EQ(KeysOf(text, "MainFrame"), expected);
+    CProfileStore next(path);
+    ReadAll(next);
+    EXPECT_EQ(g_nTheme, 2);
+    EXPECT_FALSE(g_bConfirmExit);
+    EXPECT_EQ(g_strThemesLastSkinPath, "/skins/a=b;c.cjstyles");
+    const MainWindowSettings w = ReadWindowSettings(next);
+    EXPECT_EQ(w.nWinState, 2);
+    EXPECT_EQ((std::vector<int>{w.nLeft, w.nTop, w.nWidth, w.nHeight}), (std::vector<int>{100, 50, 1024, 768}))
+        << "a minimised close keeps the rectangle of the normal state";
+    const auto placement = ReadWindowPlacement(next);
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->rcNormalPosition.right, 830);
+    EXPECT_EQ(ReadPanePaths(next).left, "/home/u/Vidéos");
+    EXPECT_EQ(ReadPanePaths(next).right, "/media/usb stick");
+    EXPECT_EQ(next.GetProfileString("Mine", "note"), "keep me");
+    EXPECT_EQ(ReadFile(path).rfind("; kept by hand", 0), 0u);
 }

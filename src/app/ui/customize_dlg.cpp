@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include <utility>
+
 #include "app/customize_categories.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
@@ -40,17 +42,46 @@ CCustomizeDlg::CCustomizeDlg(wxWindow* parent, wxToolBar* toolbar)
     auto* add = new wxButton(this, wxID_ADD, "&Add to Toolbar");
     buttons->Add(add, 0, wxRIGHT, 8);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"));
+    auto* close = new wxButton(this, wxID_CLOSE, "Close");
+    close->SetDefault();
+    buttons->Add(close);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(lists, 1, wxEXPAND);
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
     SetEscapeId(wxID_CLOSE);
+    SetAffirmativeId(wxID_CLOSE);
 
     m_categories->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { FillCommands(); });
-    add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    const auto addChosen = [this] {
         const int row = m_commands->GetSelection();
         if (row != wxNOT_FOUND && m_shown[row] != 0) AddCommandToToolbar(m_toolbar, m_shown[row]);
+    };
+    add->Bind(wxEVT_BUTTON, [addChosen](wxCommandEvent&) { addChosen(); });
+    m_commands->Bind(wxEVT_LISTBOX_DCLICK, [addChosen](wxCommandEvent&) { addChosen(); });
+    // A command dragged from the list and let go over the toolbar is added.
+    m_commands->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_dragRow = m_commands->HitTest(e.GetPosition());
+        e.Skip();
+    });
+    m_commands->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        const int row = std::exchange(m_dragRow, wxNOT_FOUND);
+        if (row == wxNOT_FOUND || !m_toolbar || !m_toolbar->GetScreenRect().Contains(wxGetMousePosition())) return;
+        if (m_shown[static_cast<size_t>(row)] != 0) AddCommandToToolbar(m_toolbar, m_shown[static_cast<size_t>(row)]);
+    });
+    // The lists take Enter for themselves: on a command it adds it (as a
+    // double click does), elsewhere it is the Close button's.
+    Bind(wxEVT_CHAR_HOOK, [this, addChosen](wxKeyEvent& e) {
+        const bool enter = e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (!enter || e.HasAnyModifiers() || dynamic_cast<wxButton*>(FindFocus())) {
+            e.Skip();
+            return;
+        }
+        if (FindFocus() == m_commands)
+            addChosen();
+        else
+            EndModal(wxID_CLOSE);
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); }, wxID_CLOSE);
     m_categories->SetSelection(0);
@@ -78,6 +109,8 @@ bool CCustomizeDlg::AddCommandToToolbar(wxToolBar* toolbar, int command) {
                                          : wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(32, 32));
             toolbar->AddTool(wxids::ToWx(id), wxString::FromUTF8(text), bitmap, wxString::FromUTF8(text));
             toolbar->Realize();
+            // The frame makes room for the button beside the address box.
+            if (wxWindow* frame = wxGetTopLevelParent(toolbar)) frame->SendSizeEvent();
             return true;
         }
     }

@@ -38,6 +38,10 @@ CFfmpegWarning::CFfmpegWarning(wxWindow* parent, const wxString& text1, const wx
     auto* exitButton = new wxButton(this, wxID_CANCEL, "Exit Application");
     top->Add(exitButton, 0, wxALIGN_RIGHT | wxALL, 12);
     SetEscapeId(wxID_CANCEL);
+    // The one button is the default one: Enter takes it, not the link.
+    SetAffirmativeId(wxID_CANCEL);
+    exitButton->SetDefault();
+    exitButton->SetFocus();
     SetSizerAndFit(top);
     CentreOnScreen();
 }

@@ -48,12 +48,13 @@ CMainFrame* g_pMainFrame = nullptr;
 
 constexpr int kMinColumnWidth = 100;
 constexpr int kUrlBoxMargin = 465;  // the address box is the frame width less this
+constexpr int kMinUrlBoxWidth = 150;  // with many buttons added through Customize
 const wxSize kDefaultSize(1024, 768);
-// The least client area in which every control stays usable: the toolbar's
-// buttons beside an address box, both columns with readable path boxes beside
-// the docked conversion settings, and the settings' profile row above the
-// details pane.
-const wxSize kMinClientSize(960, 560);
+// The least window, title bar included: it fits a 1024 by 600 screen. At this
+// size the toolbar's buttons sit beside an address box, both columns keep
+// readable path boxes beside the docked conversion settings, whose profile
+// row stays above the details pane, and the details pane keeps its height.
+const wxSize kMinWindowSize(960, 600);
 constexpr int kPlacementSettleMs = 300;
 
 // Section and key of the docking layout: loaded when present, never written.
@@ -72,9 +73,11 @@ CMainFrame::CMainFrame() {
     wxFrame::Create(nullptr, wxID_ANY, AppTitle(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     SetName("XTPMainFrame");
     // Until the window has been in the normal state, its normal rectangle is
-    // the one it was created with, centred on the screen.
+    // the one it was created with, centred on the screen; on a smaller screen
+    // it fills the work area.
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    m_normalRect = wxRect(screen.GetPosition() + (screen.GetSize() - kDefaultSize) / 2, kDefaultSize);
+    const wxSize size(std::min(kDefaultSize.x, screen.width), std::min(kDefaultSize.y, screen.height));
+    m_normalRect = wxRect(screen.GetPosition() + (screen.GetSize() - size) / 2, size);
     m_placementSettle.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnPlacementSettled(); }, m_placementSettle.GetId());
     g_pMainFrame = this;
@@ -153,8 +156,9 @@ bool CMainFrame::OnCreate() {
     Bind(wxEVT_SHELL_NOTIFY, &CMainFrame::OnShellNotify, this);
     Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& e) { e.Skip(); CallAfter(&CMainFrame::LayoutColumns); });
 
-    // With the menu bar and the toolbar in place, so they are counted.
-    SetMinClientSize(kMinClientSize);
+    // The window's size with its frame: wxWidgets takes the title bar off
+    // once the window manager tells its size.
+    SetMinSize(kMinWindowSize);
     Refresh();
     return true;
 }
@@ -223,6 +227,7 @@ bool CMainFrame::CreateStandardToolBar() {
         menu.Append(wxids::ToWx(ids::ID_CUSTOMIZE), "Customize...");
         PopupMenu(&menu);
     });
+    m_nStandardTools = m_pToolBar->GetToolsCount();
     return m_pToolBar->Realize();
 }
 
@@ -289,7 +294,12 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     if (m_pUrlCombo && m_pToolBar) {
         // Never narrower than at the least window size: GTK reports tiny
         // sizes before the window is first laid out.
-        const int width = std::max(kMinClientSize.x, GetClientSize().x) - kUrlBoxMargin;
+        const int client = std::max(kMinWindowSize.x, GetClientSize().x);
+        int width = client - kUrlBoxMargin;
+        // Buttons added through Customize take their room from the box, so
+        // they stay on the bar.
+        if (m_pToolBar->GetToolsCount() > m_nStandardTools)
+            width = std::max(kMinUrlBoxWidth, std::min(width, client - ToolBarOthersWidth(m_pToolBar, 0)));
         m_pUrlCombo->SetMinSize(wxSize(width, -1));
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
@@ -374,7 +384,8 @@ void CMainFrame::SaveSettings() {
 
 WindowPlacement CMainFrame::CurrentPlacement() const {
     WindowPlacement wp;
-    wp.showCmd = IsMaximized() ? 3 : (IsIconized() ? 2 : 1);
+    // A window minimised from the maximised state still reports maximised.
+    wp.showCmd = IsIconized() ? 2 : (IsMaximized() ? 3 : 1);
     wp.ptMinPosition = {-1, -1};
     wp.ptMaxPosition = {-1, -1};
     // In the normal state the window's rectangle is the normal one; otherwise

@@ -26,6 +26,7 @@ class CPT_WelcomeToSoftwareUpdate;
 class CPT_PassiveUpdateAvaibleDialog;
 class CMisXTPPopupControl;
 class wxToolBar;
+class wxComboBox;
 class CvsLeftView;
 class CFileProperties;
 class CConversionProperties;
@@ -130,6 +131,7 @@ public:
     wxWindow* m_pInternetView = nullptr;
     CComboBoxURLVideo* m_pUrlCombo = nullptr;
     wxToolBar* m_pToolBar = nullptr;
+    size_t m_nStandardTools = 0;  // the toolbar's own tools; Customize adds after them
     wxAuiManager m_paneManager;
     CConversionProperties* m_convProperties = nullptr;  // pane 130
     CFileProperties* m_fileProperties = nullptr;        // pane 131
@@ -200,6 +202,12 @@ private:
     wxWindow* m_pHistoryView = nullptr;
     std::string m_strFilter;  // the Set Filter dialog's last text
     void OnFileKeyHook(wxKeyEvent& event);
+    // The keys of Cut, Copy and Paste typed in the active pane's path box run
+    // the frame's commands, before the box edits its text; false for others.
+    bool RunPathBoxCommand(int keyCode, int modifiers);
+    // Pastes the clipboard's text over the path box's selection; it waits
+    // for the text when another program holds the clipboard.
+    static void PasteIntoPathBox(wxComboBox* box);
     std::vector<wxAcceleratorEntry> m_fileKeys;  // further keys of file commands
     bool m_bRoutingToView = false;
     std::unique_ptr<wxHtmlHelpController> m_pHelp;

@@ -2,6 +2,8 @@
 // menu, the toolbar and the shortcut table, and when its item is enabled or
 // checked. Commands reach the active explorer pane first, then the frame,
 // then the application.
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -218,6 +220,7 @@ void CMainFrame::OnFileKeyHook(wxKeyEvent& event) {
     if (event.ControlDown()) modifiers |= wxACCEL_CTRL;
     if (event.AltDown()) modifiers |= wxACCEL_ALT;
     if (event.ShiftDown()) modifiers |= wxACCEL_SHIFT;
+    if (RunPathBoxCommand(event.GetKeyCode(), modifiers)) return;
     for (const wxAcceleratorEntry& key : m_fileKeys) {
         if (key.GetKeyCode() != event.GetKeyCode() || key.GetFlags() != modifiers) continue;
         if (dynamic_cast<wxTextEntry*>(wxWindow::FindFocus())) break;  // the text box edits its text
@@ -227,6 +230,23 @@ void CMainFrame::OnFileKeyHook(wxKeyEvent& event) {
         return;
     }
     event.Skip();
+}
+
+bool CMainFrame::RunPathBoxCommand(int keyCode, int modifiers) {
+    if (!FocusInPathBox(CvsLeftView::GetActivePane())) return false;
+    for (int command : {ids::ID_EDIT_CUT, ids::ID_EDIT_COPY, ids::ID_EDIT_PASTE}) {
+        for (const std::string& keys : LiveShortcuts().KeysOf(command)) {
+            wxAcceleratorEntry entry;
+            if (!entry.FromString("\t" + wxString::FromUTF8(keys)) || entry.GetKeyCode() != keyCode ||
+                entry.GetFlags() != modifiers)
+                continue;
+            wxCommandEvent run(wxEVT_MENU, wxids::ToWx(command));
+            run.SetEventObject(this);
+            ProcessWindowEvent(run);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CMainFrame::OnFileNewWindow() {
@@ -370,13 +390,29 @@ void CMainFrame::OnEditPaste() {
     if (!pane) return;
     wxBusyCursor wait;
     if (FocusInPathBox(pane)) {
-        pane->m_wndPathCombo->Paste();
+        PasteIntoPathBox(pane->m_wndPathCombo);
         pane->SelectPath(pane->m_wndPathCombo->GetValue());
     } else if (wxTextCtrl* edit = pane->m_wndList->GetEditControl()) {
         edit->Paste();
     } else {
         pane->m_wndList->PasteFiles(pane->m_wndList->GetCurrentFolder());
     }
+}
+
+void CMainFrame::PasteIntoPathBox(wxComboBox* box) {
+    // The box's own paste arrives only after the owner of the clipboard
+    // answered, too late for the folder change that follows: read it here.
+    wxTextDataObject data;
+    {
+        wxClipboardLocker locked;
+        if (!locked || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(data)) return;
+    }
+    wxString text = data.GetText();
+    while (text.EndsWith("\n") || text.EndsWith("\r")) text.RemoveLast();
+    long from = 0, to = 0;
+    box->GetSelection(&from, &to);
+    box->Replace(from, to, text);
+    box->SetInsertionPoint(from + static_cast<long>(text.length()));
 }
 
 void CMainFrame::ShowSelectionProperties() {

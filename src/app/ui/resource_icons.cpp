@@ -1,6 +1,7 @@
 #include "app/ui/resource_icons.h"
 
 #include <wx/artprov.h>
+#include <wx/image.h>
 
 #include <map>
 
@@ -38,6 +39,34 @@ const std::map<int, const char*>& IconNames() {
     };
     return names;
 }
+
+// The theme draws the Convert symbol as a pale outline, which reads as a
+// disabled button on the light looks: it is painted in a colour of its own
+// that stands out on light and dark bars alike.
+const std::map<int, wxColour>& IconColours() {
+    static const wxColour green(0x1f, 0x9a, 0x3a);
+    static const std::map<int, wxColour> colours = {
+        {ids::IDI_CONVERT, green},
+        {57913, green},  // the menu's Convert Video on Disk
+    };
+    return colours;
+}
+
+// Every pixel takes the colour, darker where the symbol was darker, and keeps
+// its opacity.
+wxBitmap Painted(const wxBitmap& bmp, const wxColour& colour) {
+    wxImage image = bmp.ConvertToImage();
+    if (!image.HasAlpha()) image.InitAlpha();
+    unsigned char* rgb = image.GetData();
+    for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i, rgb += 3) {
+        const double light = (0.3 * rgb[0] + 0.59 * rgb[1] + 0.11 * rgb[2]) / 255.0;
+        const double shade = 0.6 + 0.4 * light;
+        rgb[0] = static_cast<unsigned char>(colour.Red() * shade);
+        rgb[1] = static_cast<unsigned char>(colour.Green() * shade);
+        rgb[2] = static_cast<unsigned char>(colour.Blue() * shade);
+    }
+    return wxBitmap(image);
+}
 }  // namespace
 
 wxBitmap ResourceBitmap(int iconId, int size) {
@@ -45,5 +74,7 @@ wxBitmap ResourceBitmap(int iconId, int size) {
     const wxString name = it != IconNames().end() ? it->second : "image-missing";
     wxBitmap bmp = wxArtProvider::GetBitmap(name, wxART_OTHER, wxSize(size, size));
     if (!bmp.IsOk()) bmp = wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_OTHER, wxSize(size, size));
+    if (const auto c = IconColours().find(iconId); c != IconColours().end() && bmp.IsOk())
+        bmp = Painted(bmp, c->second);
     return bmp;
 }

@@ -72,3 +72,13 @@ bool FocusToolAt(wxToolBar* bar, int pos) {
     gtk_widget_grab_focus(button);
     return gtk_widget_has_focus(button);
 }
+
+int ToolBarOthersWidth(wxToolBar* bar, int pos) {
+    GtkToolbar* toolbar = NativeToolbar(bar);
+    GtkToolItem* item = toolbar ? gtk_toolbar_get_nth_item(toolbar, pos) : nullptr;
+    if (!item) return 0;
+    int minimum = 0, all = 0, one = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(toolbar), &minimum, &all);
+    gtk_widget_get_preferred_width(GTK_WIDGET(item), &minimum, &one);
+    return all - one;
+}

@@ -18,3 +18,8 @@ int GetFocusedToolPos(wxToolBar* bar);
 // Gives the focus to the button of the tool at pos; false when that tool is
 // no button or cannot take it.
 bool FocusToolAt(wxToolBar* bar, int pos);
+
+// The width the bar asks for its tools but the one at pos (GTK lays a bar
+// out at the widths its tools ask for and moves those that do not fit into
+// an overflow menu).
+int ToolBarOthersWidth(wxToolBar* bar, int pos);

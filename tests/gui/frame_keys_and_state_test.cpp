@@ -1,0 +1,208 @@
+// The main window's own parts as a user meets them under a window manager:
+// the keys of a pane's path box, the state a close stores, the start folder
+// of a pane whose folder is gone, and the toolbar's Convert button on every
+// look.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/wx_ids.h"
+#include "explorer/ui/shell_list_ctrl.h"
+#include "explorer/ui/vs_left_view.h"
+#include "platform/profile_store.h"
+#include "resources/resource_ids.h"
+#include "support/gui_dialog_answer.h"
+#include "support/gui_program.h"
+#include "support/gui_screen.h"
+#include "support/gui_support.h"
+#include "support/gui_toolbar.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The clipboard's text as another program reads it; the events are pumped
+// meanwhile, for the program may be the one serving it.
+std::string ClipboardText() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string out = dir / "clip-out", done = dir / "clip-out.done";
+    std::filesystem::remove(done);
+    system(("(timeout 5 xclip -selection clipboard -o > " + out + " 2>/dev/null; touch " + done + ") &").c_str());
+    PumpUntil([&] { return std::filesystem::exists(done); });
+    return Output("cat " + out);
+}
+
+// Another program (xclip) owns the clipboard and serves the text.
+void CopyInAnotherProgram(const std::string& text) {
+    const std::string file = std::filesystem::temp_directory_path() / "clip-text";
+    if (FILE* f = fopen(file.c_str(), "w")) {
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    ASSERT_EQ(system(("xclip -selection clipboard -i " + file + " >/dev/null 2>&1 &").c_str()), 0);
+    ASSERT_TRUE(PumpUntil([&] { return ClipboardText() == text; }));
+}
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartWindowManager());
+        AppProfile().WriteProfileInt("MainFrame", "Startup", 0);
+        AppProfile().WriteProfileInt("MainFrame", "ConfirmExit", 0);
+        AppProfile().WriteProfileInt("MainFrame", "m_bConvertAndCopy", 0);
+        m_a.write("a.mp4", "x");
+        m_b.write("b1.mp4", "x");
+        m_b.write("b2.mp4", "x");
+    }
+    void Start() {
+        m_frame = StartProgram();
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }));
+        PumpFor(300ms);
+    }
+    void TearDown() override {
+        if (GetMainFrame()) GetMainFrame()->Destroy();
+        PumpFor(50ms);
+    }
+    static void Key(int key, int modifiers = wxMOD_NONE) {
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+        PumpFor(200ms);
+    }
+    // A click into the text of the pane's path box, then Ctrl+A.
+    static void SelectPathBoxText(CvsLeftView* pane) {
+        wxComboBox* box = pane->m_wndPathCombo;
+        ClickAt(box, wxPoint(30, box->GetSize().y / 2));
+        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == box; }));
+        Key('A', wxMOD_CONTROL);
+    }
+    static std::string FirstRow(CvsLeftView* pane) {
+        return pane->m_wndList->GetItemCount() > 0 ? pane->m_wndList->GetItemText(0).utf8_string() : std::string();
+    }
+
+    TempDir m_a, m_b;
+    CMainFrame* m_frame = nullptr;
+    DialogAnswerer m_answer{[](wxDialog*) { return static_cast<int>(wxID_OK); }};
+};
+
+}  // namespace
+
+// A folder path copied in another program, pasted over the whole text of the
+// left pane's path box with Ctrl+V or with Edit > Paste: the box holds the
+// path and the list shows that folder.
+TEST_F(Frame, PastingAFolderPathIntoThePathBoxOpensIt) {
+    Start();
+    struct Way {
+        const char* name;
+        std::function<void()> paste;
+    } ways[] = {
+        {"Ctrl+V", [] { Key('V', wxMOD_CONTROL); }},
+        {"Edit > Paste", [] {
+             Key('E', wxMOD_ALT);
+             Key('P');
+         }},
+    };
+    for (const Way& way : ways) {
+        ASSERT_TRUE(g_pLeftView->SelectPath(wxString::FromUTF8(m_a.path().string())));
+        ASSERT_TRUE(PumpUntil([&] { return FirstRow(g_pLeftView) == "a.mp4"; })) << way.name;
+        CopyInAnotherProgram(m_b.path().string());
+        SelectPathBoxText(g_pLeftView);
+        way.paste();
+        EXPECT_TRUE(PumpUntil([&] { return FirstRow(g_pLeftView) == "b1.mp4"; }, 5s))
+            << way.name << ": the list shows " << FirstRow(g_pLeftView);
+        EXPECT_EQ(g_pLeftView->m_wndPathCombo->GetValue().utf8_string(), m_b.path().string()) << way.name;
+    }
+}
+
+// Ctrl+X and Ctrl+C in the path box, with a file selected in the list: the
+// clipboard gets the box's text, the text stays, the file stays where it is.
+TEST_F(Frame, CutAndCopyInThePathBoxCopyItsTextAndKeepIt) {
+    Start();
+    ASSERT_TRUE(g_pLeftView->SelectPath(wxString::FromUTF8(m_b.path().string())));
+    ASSERT_TRUE(PumpUntil([&] { return FirstRow(g_pLeftView) == "b1.mp4"; }));
+    for (int key : {'X', 'C'}) {
+        CopyInAnotherProgram("something else");
+        wxRect row;
+        ASSERT_TRUE(g_pLeftView->m_wndList->GetItemRect(0, row));
+        ClickAt(g_pLeftView->m_wndList, wxPoint(row.x + 30, row.y + row.height / 2));
+        ASSERT_FALSE(g_pLeftView->m_wndList->GetFirstSelectedPath().empty());
+        SelectPathBoxText(g_pLeftView);
+        Key(key, wxMOD_CONTROL);
+        EXPECT_EQ(g_pLeftView->m_wndPathCombo->GetValue().utf8_string(), m_b.path().string()) << char(key);
+        EXPECT_EQ(ClipboardText(), m_b.path().string()) << char(key);
+        EXPECT_TRUE(std::filesystem::exists(m_b.path() / "b1.mp4"));
+    }
+}
+
+// Maximised, then minimised, then closed: the stored state is minimised (2).
+TEST_F(Frame, AWindowClosedMinimisedStoresTheMinimisedState) {
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsMaximized(); }));
+    std::string id = Output("xdotool getactivewindow");
+    id.erase(id.find_last_not_of('\n') + 1);
+    Output("xdotool windowminimize " + id);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsIconized(); }));
+    PumpFor(500ms);
+    m_frame->Close();  // as the window manager's close does
+    ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }));
+    EXPECT_EQ(CProfileStore(AppProfile().Path()).GetProfileInt("MainFrame", "iWinState", -1), 2);
+}
+
+// A pane's stored folder was deleted: the pane opens the nearest folder above
+// it that exists, and its path box says so.
+TEST_F(Frame, AStartFolderThatIsGoneOpensTheNearestFolderAboveIt) {
+    AppProfile().WriteProfileString("MainFrame", "sLeftPath", (m_b.path() / "gone" / "deeper").string());
+    AppProfile().WriteProfileString("MainFrame", "sRightPath", m_a.path().string());
+    Start();
+    EXPECT_TRUE(PumpUntil([&] { return FirstRow(g_pLeftView) == "b1.mp4"; }))
+        << "the left list shows " << FirstRow(g_pLeftView);
+    EXPECT_EQ(g_pLeftView->m_wndPathCombo->GetValue().utf8_string(), m_b.path().string());
+    EXPECT_EQ(g_pRightView->m_wndPathCombo->GetValue().utf8_string(), m_a.path().string());
+}
+
+// On every look the Convert button's icon is drawn in colour, as the other
+// buttons are, not as a pale outline that reads as disabled.
+TEST_F(Frame, TheConvertButtonReadsAsEnabledOnEveryLook) {
+    Start();
+    wxToolBar* bar = m_frame->GetToolBar();
+    const int pos = bar->GetToolPos(wxids::ToWx(ids::ID_CONVERT_VIDEO_ON_DISK));
+    ASSERT_GE(pos, 0);
+    const struct {
+        const char* name;
+        int command;
+    } looks[] = {{"Aqua", 32806}, {"Black", 32807}, {"Blue", 32808}, {"Silver", 32810}};
+    for (const auto& look : looks) {
+        wxCommandEvent choose(wxEVT_MENU, wxids::ToWx(look.command));  // Tools > Theme
+        m_frame->ProcessWindowEvent(choose);
+        PumpFor(800ms);
+        const wxRect tool = ToolScreenRect(bar, pos);
+        ASSERT_FALSE(tool.IsEmpty()) << look.name;
+        // The icon's part of the button, above its caption.
+        const wxImage shot = GrabScreen(wxRect(tool.x, tool.y, tool.width, tool.height * 2 / 3));
+        const int coloured = CountPixels(shot, [](const wxColour& c) {
+            const int hi = std::max({c.Red(), c.Green(), c.Blue()}), lo = std::min({c.Red(), c.Green(), c.Blue()});
+            return hi - lo >= 80;
+        });
+        EXPECT_GE(coloured, 40) << look.name;
+    }
+}
