@@ -16,3 +16,7 @@ std::string GetCurrentPath() {
     std::lock_guard lock(g_mutex);
     return g_strCurrentPath;
 }
+
+std::string SelectionKey(const std::string& path, const std::string& displayName) {
+    return path.empty() ? displayName : path;
+}

@@ -6,3 +6,8 @@
 
 void SetCurrentPath(const std::string& path);
 std::string GetCurrentPath();
+
+// What stands for an item in the current path: its full path, or for an item
+// without one (the Desktop, Computer, Internet) its display name, which no
+// absolute path can equal.
+std::string SelectionKey(const std::string& path, const std::string& displayName);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,10 +95,22 @@ private:
     void LayoutItemHeader();
     void LayoutFileFacts();
     void ShowBigIcon(int iconId);
+    void ShowBigIcon(const std::string& themeIcon);
+    void ShowBigIcon(const wxBitmap& icon);
+    // The width of a control's text in its font; the widest of several.
+    int TextWidth(int id) const;
+    int WidestText(std::initializer_list<int> ids) const;
+    void PlaceLogo();
     void ShowFolderCount();
     void SetExpandable(bool expandable);
     void SetNameHighlight(bool highlight);
+    // The slide show is wanted (a strip on view, the box ticked); its timer
+    // runs only while the pane can be seen: not while the window is
+    // minimised or hidden, nor while the pane itself is hidden.
     void SetSlideTimer(bool run);
+    void UpdateSlideTimer();
+    bool IsSeen() const;
+    void OnVisibilityChanged(wxEvent& event);
 
     void OnSize(wxSizeEvent& event);
     void OnSlideShow(wxCommandEvent& event);
@@ -118,6 +131,8 @@ private:
     std::atomic<int> m_nSlideFrame{0};   // frame of the strip on view, 0-2
     bool m_bNameHighlight = false;
     bool m_bExpandable = false;
+    // The right end of the facts laid out; the logo keeps clear of it.
+    int m_nTextRight = 0;
     // The folder count on view: the list it was asked of (none when the pane
     // shows no count), the folder's name, and whether the request was listed.
     struct FolderCount {
@@ -126,6 +141,7 @@ private:
         bool listed = false;
     } m_count;
     wxTimer m_slideTimer;
+    bool m_bSlideWanted = false;
     CDetailsJobs m_jobs;
 };
 
