@@ -38,6 +38,11 @@ enum {
 };
 constexpr int kSlideTimerId = 100;
 constexpr int kSlideShowMs = 5000;
+constexpr int kPrefetchTimerId = 101;
+// How long the selection rests on a video before its thumbnailer starts:
+// longer than the gap between repeated keys, shorter than the details' own
+// rest, so the strip is ready when they come.
+constexpr int kPrefetchRestMs = 200;
 constexpr unsigned kClickToExpand = 139;
 
 const wxColour kLabelColour(90, 103, 121);
@@ -128,6 +133,7 @@ struct BitmapIcon : DetailsIcon {
 CFilePropDlg::CFilePropDlg(wxWindow* parent)
     : wxPanel(parent, wxID_ANY),
       m_slideTimer(this, kSlideTimerId),
+      m_prefetchTimer(this, kPrefetchTimerId),
       m_jobs(DetailsJobHooks{[this](DETAILSREQUEST& r) { Rebuild(r); }, {}, {}, {}}) {
     auto du = [this](int x, int y, int w, int h) {
         const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
@@ -188,6 +194,11 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
     Bind(wxEVT_SIZE, &CFilePropDlg::OnSize, this);
     Bind(wxEVT_CHECKBOX, &CFilePropDlg::OnSlideShow, this, kSlideShow);
     Bind(wxEVT_TIMER, &CFilePropDlg::OnSlideTimer, this, kSlideTimerId);
+    Bind(wxEVT_TIMER, &CFilePropDlg::OnPrefetchTimer, this, kPrefetchTimerId);
+    SetCurrentPathListener([this](const std::string& path) {
+        m_prefetch.SelectionMoved(path);  // an item left behind: its thumbnailer ends
+        m_prefetchTimer.StartOnce(kPrefetchRestMs);
+    });
     Bind(wxEVT_BUTTON, &CFilePropDlg::OnPictureClicked, this, kPicture);
     // The docking pane, the window and the window's minimised state decide
     // whether the slide show can be seen.
@@ -198,6 +209,8 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
 }
 
 CFilePropDlg::~CFilePropDlg() {
+    SetCurrentPathListener(nullptr);
+    m_prefetchTimer.Stop();
     StopJobs();
     m_slideTimer.Stop();
 }
@@ -307,7 +320,10 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
             // Started from the user-interface thread: the executable runs at
             // normal priority, not at this worker's lower one.
             ChildProcess child;
-            RunOnUi([&] { child = StartThumbnailer(r.strPath); });
+            RunOnUi([&] {
+                child = m_prefetch.Take(r.strPath);
+                if (!child.Started()) child = StartThumbnailer(r.strPath);
+            });
             code = WaitForThumbnailer(child, kThumbnailerLimit, leftBehind);
         }
         if (leftBehind()) {
@@ -694,6 +710,15 @@ void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
         if (!DrawThumbnailFrame(strip, kDrawSlideIn, 0)) DrawThumbnailFrame(strip, kDrawSlideIn, 0);
     } catch (...) {
     }
+}
+
+void CFilePropDlg::OnPrefetchTimer(wxTimerEvent&) {
+    const std::string path = GetCurrentPath();
+    if (g_bDetailsBusy || !IsVideoPath(path) || !wxFileExists(wxString::FromUTF8(path))) return;
+    const std::string folder = GetThumbnailsFolder();
+    if (IsStripCurrentFor(folder, path, std::time(nullptr))) return;
+    mkdir(folder.c_str(), 0700);
+    m_prefetch.Start(path);
 }
 
 void CFilePropDlg::OnPictureClicked(wxCommandEvent&) {

@@ -12,6 +12,7 @@
 
 #include "explorer/details_jobs.h"
 #include "explorer/info_field.h"
+#include "explorer/thumbnail_prefetch.h"
 #include "explorer/ui/thumbnail_frame.h"
 
 class wxCheckBox;
@@ -142,6 +143,11 @@ private:
     } m_count;
     wxTimer m_slideTimer;
     bool m_bSlideWanted = false;
+    // A video the selection rests on briefly gets its thumbnailer started
+    // before the details job comes for it.
+    void OnPrefetchTimer(wxTimerEvent& event);
+    wxTimer m_prefetchTimer;
+    CThumbnailPrefetch m_prefetch;
     CDetailsJobs m_jobs;
 };
 
