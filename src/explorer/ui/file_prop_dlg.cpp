@@ -323,8 +323,10 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
             RunOnUi([&] {
                 child = m_prefetch.Take(r.strPath);
                 if (!child.Started()) child = StartThumbnailer(r.strPath);
+                m_strJobVideo = r.strPath;
             });
             code = WaitForThumbnailer(child, kThumbnailerLimit, leftBehind);
+            CallAfter([this] { m_strJobVideo.clear(); });
         }
         if (leftBehind()) {
             g_strLastDetailsKey.clear();
@@ -714,7 +716,9 @@ void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
 
 void CFilePropDlg::OnPrefetchTimer(wxTimerEvent&) {
     const std::string path = GetCurrentPath();
-    if (g_bDetailsBusy || !IsVideoPath(path) || !wxFileExists(wxString::FromUTF8(path))) return;
+    // Not for a video whose details job already runs the executable.
+    if (g_bDetailsBusy || path == m_strJobVideo || !IsVideoPath(path) || !wxFileExists(wxString::FromUTF8(path)))
+        return;
     const std::string folder = GetThumbnailsFolder();
     if (IsStripCurrentFor(folder, path, std::time(nullptr))) return;
     mkdir(folder.c_str(), 0700);

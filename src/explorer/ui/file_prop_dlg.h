@@ -148,6 +148,7 @@ private:
     void OnPrefetchTimer(wxTimerEvent& event);
     wxTimer m_prefetchTimer;
     CThumbnailPrefetch m_prefetch;
+    std::string m_strJobVideo;  // the video whose job waits for the executable
     CDetailsJobs m_jobs;
 };
 
