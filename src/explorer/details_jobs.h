@@ -51,7 +51,6 @@ public:
     // when none is left.
     bool Stop(std::chrono::milliseconds limit = std::chrono::seconds(5));
     bool Stopping() const { return m_stopping.load(); }
-    const std::atomic<bool>& StopFlag() const { return m_stopping; }
 
     // Jobs started and not yet ended.
     int Pending() const { return m_nPendingRequests.load(); }

@@ -51,3 +51,22 @@ std::string TypeWithCorruptRemark(const std::string& type, int code) {
     if (code == 2 || type.find(kRemark) != std::string::npos) return type;
     return type + " " + kRemark;
 }
+
+std::string PathlessFolderIcon(const std::string& name) {
+    if (name == "Desktop") return "user-desktop";
+    if (name == "Computer") return "computer";
+    if (name == "Internet") return "network-workgroup";
+    return "folder";
+}
+
+FactsColumnFit FitFactsColumn(int widestText) {
+    constexpr int kUsual = 128, kPadding = 6;
+    FactsColumnFit fit;
+    fit.width = std::max(kUsual, widestText + kPadding);
+    fit.shift = fit.width - kUsual;
+    return fit;
+}
+
+std::string ItemNameShown(const std::string& name) {
+    return name.find('/') == std::string::npos ? name : GetFileNameFromPath(name);
+}

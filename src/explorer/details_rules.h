@@ -28,3 +28,20 @@ std::string FolderCountText(int count, const std::string& name);
 // has invalid filename)" appended once, but not for code 2 (the executable was
 // not found, so the video is not to blame).
 std::string TypeWithCorruptRemark(const std::string& type, int code);
+
+// The icon-theme name of a folder without a file-system path, found by its
+// display name: the desktop, the computer and the network have their own.
+std::string PathlessFolderIcon(const std::string& name);
+
+// Room for the size and date values: as wide as the widest of them needs
+// (at least the usual 128 pixels), and how far the column to their right
+// moves to make way.
+struct FactsColumnFit {
+    int width = 128;
+    int shift = 0;
+};
+FactsColumnFit FitFactsColumn(int widestText);
+
+// The name the pane shows for a request's name: its last path component, or
+// the whole name when it is no path (a virtual folder's display name).
+std::string ItemNameShown(const std::string& name);

@@ -4,12 +4,12 @@
 #include <csignal>
 
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "resources/string_table.h"
 
 namespace {
 constexpr unsigned kTitleStringId = 57344;
-constexpr auto kStep = std::chrono::milliseconds(500);
+// How soon a cancel is noticed: the child's end itself wakes the wait at once.
+constexpr auto kStep = std::chrono::milliseconds(40);
 }  // namespace
 
 int SystemErrorFromErrno(int err) {
@@ -24,18 +24,26 @@ int SystemErrorFromErrno(int err) {
     }
 }
 
-int RunThumbnailer(const std::string& program, const std::string& title,
-                   const std::string& videoPath, std::chrono::milliseconds limit,
-                   const std::atomic<bool>* cancel) {
+ChildProcess StartThumbnailer(const std::string& program, const std::string& title,
+                              const std::string& videoPath) {
     SpawnOptions options;
     options.stdoutTo = OutputTo::Null;
     options.stderrTo = OutputTo::Null;
-    ChildProcess child = SpawnProcess(program, {title, videoPath}, options);
-    if (!child.Started()) return SystemErrorFromErrno(child.SpawnError());
+    return SpawnProcess(program, {title, videoPath}, options);
+}
 
+ChildProcess StartThumbnailer(const std::string& videoPath) {
+    const char* title = FindResourceString(kTitleStringId);
+    return StartThumbnailer(OwnProgramPath(GetProgramFolder(), "Derovudadar"), title ? title : "Quorvane",
+                            videoPath);
+}
+
+int WaitForThumbnailer(ChildProcess& child, std::chrono::milliseconds limit,
+                       const ThumbnailerCancel& cancelled) {
+    if (!child.Started()) return SystemErrorFromErrno(child.SpawnError());
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!child.Wait(kStep)) {
-        if ((cancel && cancel->load()) || std::chrono::steady_clock::now() >= deadline) {
+        if ((cancelled && cancelled()) || std::chrono::steady_clock::now() >= deadline) {
             child.Signal(SIGTERM);
             if (!child.Wait(std::chrono::seconds(1))) {
                 child.Signal(SIGKILL);
@@ -49,8 +57,14 @@ int RunThumbnailer(const std::string& program, const std::string& title,
     return code < 0 ? 0 : code;
 }
 
-int RunThumbnailer(const std::string& videoPath, const std::atomic<bool>* cancel) {
-    const char* title = FindResourceString(kTitleStringId);
-    return RunThumbnailer(OwnProgramPath(GetProgramFolder(), "Derovudadar"),
-                          title ? title : "Quorvane", videoPath, std::chrono::minutes(1), cancel);
+int RunThumbnailer(const std::string& program, const std::string& title,
+                   const std::string& videoPath, std::chrono::milliseconds limit,
+                   const ThumbnailerCancel& cancelled) {
+    ChildProcess child = StartThumbnailer(program, title, videoPath);
+    return WaitForThumbnailer(child, limit, cancelled);
+}
+
+int RunThumbnailer(const std::string& videoPath, const ThumbnailerCancel& cancelled) {
+    ChildProcess child = StartThumbnailer(videoPath);
+    return WaitForThumbnailer(child, kThumbnailerLimit, cancelled);
 }

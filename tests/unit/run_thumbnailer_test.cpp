@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/paths.h"
@@ -31,7 +32,7 @@ TEST(RunThumbnailer, ChildThatNeverEndsIsEndedAtItsLimit) {
         cancel = true;
     });
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunThumbnailer(Stub(), "hang", "/v/a.mp4", 60s, &cancel), kThumbnailerTimedOut);
+    EXPECT_EQ(RunThumbnailer(Stub(), "hang", "/v/a.mp4", 60s, [&] { return cancel.load(); }), kThumbnailerTimedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     closer.join();
 }

@@ -33,16 +33,19 @@ constexpr rlim_t kMemoryLimit = rlim_t(2) << 30;
 constexpr int kFrameHeight = 240;
 constexpr double kPoints[3] = {0.15, 0.50, 0.85};
 
-extern "C" void OnTimeUp(int) {
+// Out of time, or ended by the caller (who no longer wants the strip): no
+// half-written temporary file stays behind.
+extern "C" void OnTimeUpOrEnded(int sig) {
     for (auto& name : g_tempNames)
         if (name[0]) unlink(name);
-    _exit(kTimeUp);
+    _exit(sig == SIGALRM ? kTimeUp : 128 + sig);
 }
 
 void SetLimits() {
     struct sigaction sa = {};
-    sa.sa_handler = OnTimeUp;
+    sa.sa_handler = OnTimeUpOrEnded;
     sigaction(SIGALRM, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
     alarm(kSecondsLimit);
     struct rlimit mem = {kMemoryLimit, kMemoryLimit};
     struct rlimit old = {};

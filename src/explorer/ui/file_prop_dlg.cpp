@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 #include <wx/stattext.h>
 
 #include <condition_variable>
@@ -37,6 +38,11 @@ enum {
 };
 constexpr int kSlideTimerId = 100;
 constexpr int kSlideShowMs = 5000;
+constexpr int kPrefetchTimerId = 101;
+// How long the selection rests on a video before its thumbnailer starts:
+// longer than the gap between repeated keys, shorter than the details' own
+// rest, so the strip is ready when they come.
+constexpr int kPrefetchRestMs = 200;
 constexpr unsigned kClickToExpand = 139;
 
 const wxColour kLabelColour(90, 103, 121);
@@ -61,14 +67,13 @@ const MediaControl kMedia[] = {
 };
 const int kMediaValues[] = {1020, 1022, 1024, 1028, 1030, 1032, 1034, 1036};
 
-// The pane's icons: 180 folder, 181 folder with items, 183 folder without a
-// path, 185 the logo, 1032 audio file.
+// The pane's icons: 180 folder, 181 folder with items, 185 the logo, 1032
+// audio file. A folder without a path shows its own theme icon.
 wxBitmap PaneIcon(int id, int w, int h) {
     wxArtID art = wxART_NORMAL_FILE;
     switch (id) {
         case 180: art = wxART_FOLDER; break;
         case 181: art = wxART_FOLDER_OPEN; break;
-        case 183: art = wxART_HARDDISK; break;
         case 185: art = wxART_INFORMATION; break;
         case 1032: art = wxART_CDROM; break;
     }
@@ -128,6 +133,7 @@ struct BitmapIcon : DetailsIcon {
 CFilePropDlg::CFilePropDlg(wxWindow* parent)
     : wxPanel(parent, wxID_ANY),
       m_slideTimer(this, kSlideTimerId),
+      m_prefetchTimer(this, kPrefetchTimerId),
       m_jobs(DetailsJobHooks{[this](DETAILSREQUEST& r) { Rebuild(r); }, {}, {}, {}}) {
     auto du = [this](int x, int y, int w, int h) {
         const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
@@ -188,10 +194,23 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
     Bind(wxEVT_SIZE, &CFilePropDlg::OnSize, this);
     Bind(wxEVT_CHECKBOX, &CFilePropDlg::OnSlideShow, this, kSlideShow);
     Bind(wxEVT_TIMER, &CFilePropDlg::OnSlideTimer, this, kSlideTimerId);
+    Bind(wxEVT_TIMER, &CFilePropDlg::OnPrefetchTimer, this, kPrefetchTimerId);
+    SetCurrentPathListener([this](const std::string& path) {
+        m_prefetch.SelectionMoved(path);  // an item left behind: its thumbnailer ends
+        m_prefetchTimer.StartOnce(kPrefetchRestMs);
+    });
     Bind(wxEVT_BUTTON, &CFilePropDlg::OnPictureClicked, this, kPicture);
+    // The docking pane, the window and the window's minimised state decide
+    // whether the slide show can be seen.
+    for (wxWindow* w = this; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
+        w->Bind(wxEVT_SHOW, &CFilePropDlg::OnVisibilityChanged, this);
+        if (w->IsTopLevel()) w->Bind(wxEVT_ICONIZE, &CFilePropDlg::OnVisibilityChanged, this);
+    }
 }
 
 CFilePropDlg::~CFilePropDlg() {
+    SetCurrentPathListener(nullptr);
+    m_prefetchTimer.Stop();
     StopJobs();
     m_slideTimer.Stop();
 }
@@ -293,15 +312,32 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
 
     if (IsVideoPath(r.strPath)) {
         const std::string strip = StripPathFor(folder, r.strPath);
-        const int code = IsStripCurrentFor(folder, r.strPath, std::time(nullptr))
-                             ? 0
-                             : RunThumbnailer(r.strPath, &m_jobs.StopFlag());
+        // The executable is ended as soon as the user moves on: nobody would
+        // see its strip. One it finished stays in the cache for a revisit.
+        const auto leftBehind = [&] { return m_jobs.Stopping() || GetCurrentPath() != r.strSelection; };
+        int code = 0;
+        if (!IsStripCurrentFor(folder, r.strPath, std::time(nullptr))) {
+            // Started from the user-interface thread: the executable runs at
+            // normal priority, not at this worker's lower one.
+            ChildProcess child;
+            RunOnUi([&] {
+                child = m_prefetch.Take(r.strPath);
+                if (!child.Started()) child = StartThumbnailer(r.strPath);
+                m_strJobVideo = r.strPath;
+            });
+            code = WaitForThumbnailer(child, kThumbnailerLimit, leftBehind);
+            CallAfter([this] { m_strJobVideo.clear(); });
+        }
+        if (leftBehind()) {
+            g_strLastDetailsKey.clear();
+            return;
+        }
         const PreparedFrame frame = PrepareThumbnailFrame(strip, kDrawStripFrame, 0, 0);
         InfoFile info;
         const bool haveInfo = frame.ok && ReadInfoFile(InfoPathFor(folder, r.strPath), info);
         RunOnUi([&] {
             if (!stillCurrent()) return;
-            SetText(kName, GetFileNameFromPath(r.strName));
+            SetText(kName, ItemNameShown(r.strName));
             SetNameHighlight(false);
             ShowControl(kFrameTime, true);
             ShowControl(kName, true);
@@ -341,7 +377,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     SetSlideTimer(false);
     // The name goes with the facts below, so the pane never pairs one item's
     // name with another's facts while the rest is made.
-    SetText(kName, GetFileNameFromPath(r.strName));
+    SetText(kName, ItemNameShown(r.strName));
     SetText(kType, r.strType);
     SetText(kModified, r.strModified);
     SetText(kSize, r.strSize);
@@ -358,23 +394,25 @@ void CFilePropDlg::ShowOther(const DETAILSREQUEST& r, bool isFolderPath,
     LayoutItemHeader();
     for (int id = kLabelModified; id <= kCreated; ++id) ShowControl(id, false);
     for (const auto& m : kMedia) ShowControl(m.id, false);
+    m_nTextRight = 0;
+    PlaceLogo();
 
     switch (const ItemKind kind = ClassifyItem(r.strName, r.strPath, r.bListed, isFolderPath)) {
         case ItemKind::UnlistedFolder:
         case ItemKind::ListedFolder:
-            m_count = {r.pList, GetFileNameFromPath(r.strName), kind == ItemKind::ListedFolder};
+            m_count = {r.pList, ItemNameShown(r.strName), kind == ItemKind::ListedFolder};
             ShowFolderCount();
             SetNameHighlight(true);
             return;
         case ItemKind::FolderWithoutPath:
-            ShowBigIcon(183);
-            SetText(kName, GetFileNameFromPath(r.strName));
+            ShowBigIcon(PathlessFolderIcon(ItemNameShown(r.strName)));
+            SetText(kName, ItemNameShown(r.strName));
             SetNameHighlight(true);
             return;
         case ItemKind::File:
             break;
     }
-    SetText(kName, GetFileNameFromPath(r.strName));
+    SetText(kName, ItemNameShown(r.strName));
     if (ApplyFrame(picture, false)) {
         LayoutFileFacts();
         return;
@@ -436,12 +474,17 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     SetSlideTimer(m_btnSlideShow->GetValue());
     Place(kName, X, 10, 800, 18);
     Place(kType, X, 28, 800, 18);
+    // The values get the width their texts need; the media column moves
+    // right to make way.
+    const FactsColumnFit fit = FitFactsColumn(WidestText({kSize, kCreated, kModified}));
     Place(kLabelSize, X, 82, 80, 18);
-    Place(kSize, X + 85, 82, 128, 18);
+    Place(kSize, X + 85, 82, fit.width, 18);
     Place(kLabelCreated, X, 100, 80, 18);
-    Place(kCreated, X + 85, 100, 128, 18);
+    Place(kCreated, X + 85, 100, fit.width, 18);
     Place(kLabelModified, X - 20, 118, 100, 18);
-    Place(kModified, X + 85, 118, 128, 18);
+    Place(kModified, X + 85, 118, fit.width, 18);
+    m_nTextRight = X + 85 + fit.width;
+    PlaceLogo();
     if (!info) return;
 
     const std::string text = InfoTextFromLine(info->line1);
@@ -467,8 +510,11 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     };
     for (const Row& row : rows) {
         if (row.value) SetText(row.id, *row.value);
-        Place(row.id, X + row.dx, row.y, row.w, 18);
+        const int dx = row.dx >= 210 ? row.dx + fit.shift : row.dx;
+        Place(row.id, X + dx, row.y, row.w, 18);
+        if (row.value) m_nTextRight = std::max(m_nTextRight, X + dx + std::min(row.w, TextWidth(row.id)));
     }
+    PlaceLogo();
 }
 
 void CFilePropDlg::ShowFileIcon(const std::string& path) {
@@ -529,12 +575,33 @@ void CFilePropDlg::LayoutItemHeader() {
 }
 
 void CFilePropDlg::LayoutFileFacts() {
+    const int w = FitFactsColumn(WidestText({kSize, kCreated, kModified})).width;
     Place(kLabelModified, 148, 56, 110, 18);
     Place(kLabelSize, 148, 74, 110, 18);
     Place(kLabelCreated, 148, 92, 110, 18);
-    Place(kModified, 260, 56, 128, 18);
-    Place(kSize, 260, 74, 128, 18);
-    Place(kCreated, 260, 92, 128, 18);
+    Place(kModified, 260, 56, w, 18);
+    Place(kSize, 260, 74, w, 18);
+    Place(kCreated, 260, 92, w, 18);
+    m_nTextRight = 260 + w;
+    PlaceLogo();
+}
+
+int CFilePropDlg::TextWidth(int id) const {
+    const wxWindow* c = GetControl(id);
+    return c ? c->GetTextExtent(c->GetLabel()).x : 0;
+}
+
+int CFilePropDlg::WidestText(std::initializer_list<int> ids) const {
+    int widest = 0;
+    for (int id : ids) widest = std::max(widest, TextWidth(id));
+    return widest;
+}
+
+void CFilePropDlg::PlaceLogo() {
+    // At the right edge; it gives way to facts that reach that far.
+    const int x = GetClientSize().x - 192;
+    m_wndLogo->SetSize(x, 11, 172, 128);
+    m_wndLogo->Show(x >= m_nTextRight + 8);
 }
 
 void CFilePropDlg::ShowFolderCount() {
@@ -552,10 +619,17 @@ void CFilePropDlg::OnListRowsChanged(CShellListCtrl* list) {
     ShowFolderCount();
 }
 
-void CFilePropDlg::ShowBigIcon(int iconId) {
+void CFilePropDlg::ShowBigIcon(int iconId) { ShowBigIcon(PaneIcon(iconId, 128, 128)); }
+
+void CFilePropDlg::ShowBigIcon(const std::string& themeIcon) {
+    const wxBitmap b = wxArtProvider::GetBitmap(wxString::FromUTF8(themeIcon), wxART_OTHER, wxSize(128, 128));
+    ShowBigIcon(b.IsOk() ? b : PaneIcon(180, 128, 128));
+}
+
+void CFilePropDlg::ShowBigIcon(const wxBitmap& icon) {
     ShowControl(kPicture, false);
     Place(kIcon, 20, 10, 128, 128);
-    m_wndIcon->SetBitmap(PaneIcon(iconId, 128, 128));
+    m_wndIcon->SetBitmap(icon);
 }
 
 void CFilePropDlg::SetExpandable(bool expandable) {
@@ -574,10 +648,29 @@ void CFilePropDlg::SetNameHighlight(bool highlight) {
 }
 
 void CFilePropDlg::SetSlideTimer(bool run) {
-    if (run)
-        m_slideTimer.Start(kSlideShowMs);
-    else
+    m_bSlideWanted = run;
+    m_slideTimer.Stop();
+    UpdateSlideTimer();
+}
+
+bool CFilePropDlg::IsSeen() const {
+    const wxTopLevelWindow* top = wxDynamicCast(wxGetTopLevelParent(const_cast<CFilePropDlg*>(this)),
+                                                wxTopLevelWindow);
+    return IsShownOnScreen() && (!top || !top->IsIconized());
+}
+
+void CFilePropDlg::UpdateSlideTimer() {
+    const bool run = m_bSlideWanted && IsSeen();
+    if (!run)
         m_slideTimer.Stop();
+    else if (!m_slideTimer.IsRunning())
+        m_slideTimer.Start(kSlideShowMs);
+}
+
+void CFilePropDlg::OnVisibilityChanged(wxEvent& event) {
+    event.Skip();
+    // Shown and iconised states settle after the event itself.
+    CallAfter([this] { UpdateSlideTimer(); });
 }
 
 void CFilePropDlg::ClearDetails() {
@@ -591,7 +684,7 @@ void CFilePropDlg::ClearDetails() {
 
 void CFilePropDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
-    m_wndLogo->SetSize(GetClientSize().x - 192, 11, 172, 128);
+    PlaceLogo();
 }
 
 void CFilePropDlg::OnSlideShow(wxCommandEvent&) {
@@ -603,6 +696,10 @@ void CFilePropDlg::OnSlideShow(wxCommandEvent&) {
 }
 
 void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
+    if (!IsSeen()) {  // a way out of sight that sent no event
+        m_slideTimer.Stop();
+        return;
+    }
     try {
         m_nSlideFrame = (m_nSlideFrame + 1) % 3;
         const std::string folder = GetThumbnailsFolder();
@@ -615,6 +712,17 @@ void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
         if (!DrawThumbnailFrame(strip, kDrawSlideIn, 0)) DrawThumbnailFrame(strip, kDrawSlideIn, 0);
     } catch (...) {
     }
+}
+
+void CFilePropDlg::OnPrefetchTimer(wxTimerEvent&) {
+    const std::string path = GetCurrentPath();
+    // Not for a video whose details job already runs the executable.
+    if (g_bDetailsBusy || path == m_strJobVideo || !IsVideoPath(path) || !wxFileExists(wxString::FromUTF8(path)))
+        return;
+    const std::string folder = GetThumbnailsFolder();
+    if (IsStripCurrentFor(folder, path, std::time(nullptr))) return;
+    mkdir(folder.c_str(), 0700);
+    m_prefetch.Start(path);
 }
 
 void CFilePropDlg::OnPictureClicked(wxCommandEvent&) {

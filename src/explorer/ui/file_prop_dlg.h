@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "explorer/details_jobs.h"
 #include "explorer/info_field.h"
+#include "explorer/thumbnail_prefetch.h"
 #include "explorer/ui/thumbnail_frame.h"
 
 class wxCheckBox;
@@ -94,10 +96,22 @@ private:
     void LayoutItemHeader();
     void LayoutFileFacts();
     void ShowBigIcon(int iconId);
+    void ShowBigIcon(const std::string& themeIcon);
+    void ShowBigIcon(const wxBitmap& icon);
+    // The width of a control's text in its font; the widest of several.
+    int TextWidth(int id) const;
+    int WidestText(std::initializer_list<int> ids) const;
+    void PlaceLogo();
     void ShowFolderCount();
     void SetExpandable(bool expandable);
     void SetNameHighlight(bool highlight);
+    // The slide show is wanted (a strip on view, the box ticked); its timer
+    // runs only while the pane can be seen: not while the window is
+    // minimised or hidden, nor while the pane itself is hidden.
     void SetSlideTimer(bool run);
+    void UpdateSlideTimer();
+    bool IsSeen() const;
+    void OnVisibilityChanged(wxEvent& event);
 
     void OnSize(wxSizeEvent& event);
     void OnSlideShow(wxCommandEvent& event);
@@ -118,6 +132,8 @@ private:
     std::atomic<int> m_nSlideFrame{0};   // frame of the strip on view, 0-2
     bool m_bNameHighlight = false;
     bool m_bExpandable = false;
+    // The right end of the facts laid out; the logo keeps clear of it.
+    int m_nTextRight = 0;
     // The folder count on view: the list it was asked of (none when the pane
     // shows no count), the folder's name, and whether the request was listed.
     struct FolderCount {
@@ -126,6 +142,13 @@ private:
         bool listed = false;
     } m_count;
     wxTimer m_slideTimer;
+    bool m_bSlideWanted = false;
+    // A video the selection rests on briefly gets its thumbnailer started
+    // before the details job comes for it.
+    void OnPrefetchTimer(wxTimerEvent& event);
+    wxTimer m_prefetchTimer;
+    CThumbnailPrefetch m_prefetch;
+    std::string m_strJobVideo;  // the video whose job waits for the executable
     CDetailsJobs m_jobs;
 };
 

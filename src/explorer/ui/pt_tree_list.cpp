@@ -165,9 +165,9 @@ void CPT_TreeList::OnSelChanged(wxTreeEvent& e) {
     ItemData* d = DataOf(item);
     if (!d) return;
     const std::string path = GetSelectedFolderPath();
-    if (!path.empty()) SetCurrentPath(path);
-    if (g_pFilePropDlg)
-        g_pFilePropDlg->RequestDetails(GetItemText(item).utf8_string(), "", "", "", "", path, wxNullBitmap, m_pList);
+    const std::string name = GetItemText(item).utf8_string();
+    SetCurrentPath(SelectionKey(path, name));
+    if (g_pFilePropDlg) g_pFilePropDlg->RequestDetails(name, "", "", "", "", path, wxNullBitmap, m_pList);
     FillChildren(item);
     if (m_bTunnelling) return;
     const IdList list = d->list;

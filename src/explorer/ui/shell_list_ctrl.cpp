@@ -542,8 +542,9 @@ void CShellListCtrl::OnItemChanged(bool notified) {
     if (GetSelectedItemCount() == 1) {
         // A selection that stays on one item for 800 ms asks for its details.
         m_detailsTimer.StartOnce(800);
-        const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (auto p = GetItemPath(static_cast<int>(row))) SetCurrentPath(*p);
+        const int row = static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+        if (row >= 0 && row < static_cast<int>(Rows().size()))
+            SetCurrentPath(SelectionKey(GetItemPath(row).value_or(""), NameText(Rows()[row])));
         return;
     }
     if (notified) {
@@ -555,10 +556,11 @@ void CShellListCtrl::OnItemChanged(bool notified) {
 
 void CShellListCtrl::RequestFolderDetails() {
     if (!m_pTree || !g_pFilePropDlg) return;
-    const std::string path = m_pTree->GetSelectedFolderPath();
-    const wxTreeItemId item = m_pTree->GetSelection();
-    const std::string name = item.IsOk() ? m_pTree->GetItemText(item).utf8_string() : std::string();
-    SetCurrentPath(path);
+    // The folder this list shows, by the name the tree gives it: the tree's
+    // selection may not have caught up yet (Up, the path box).
+    const std::string path = GetFolderPath().value_or("");
+    const std::string name = ShellNamespace::Get().DisplayName(GetShownFolder());
+    SetCurrentPath(SelectionKey(path, name));
     g_pFilePropDlg->RequestDetails(name, "", "", "", "", path, wxNullBitmap, this);
 }
 
@@ -583,12 +585,12 @@ wxBitmap CShellListCtrl::RowIcon(int row) const {
 void CShellListCtrl::RequestItemDetails() {
     const std::vector<int> rows = GetSelectedRows();
     if (rows.size() != 1 || !g_pFilePropDlg) return;
-    const auto path = GetItemPath(rows[0]);
-    if (!path) return;
+    // A row without a path (Computer, Internet) is shown by its name.
+    const std::string path = GetItemPath(rows[0]).value_or("");
     const ShellRow& row = Rows()[rows[0]];
     const std::string modified = ModifiedText(row);
     g_pFilePropDlg->RequestDetails(NameText(row), TypeText(row), modified, SizeText(row),
-                                   CreatedText(*path, modified), *path, RowIcon(rows[0]), this);
+                                   path.empty() ? "" : CreatedText(path, modified), path, RowIcon(rows[0]), this);
 }
 
 void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
