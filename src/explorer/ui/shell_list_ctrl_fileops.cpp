@@ -219,12 +219,18 @@ void CShellListCtrl::OnDropFiles(const wxPoint& point, const std::vector<std::st
         break;
     }
     case DropAction::Move: {
+        // What cannot go is refused, with the reason, before the rest is asked about.
+        std::vector<std::string> movable = files;
+        FileBatchReport refused;
+        refused.problems = RefusedMoves(movable, folder);
+        ShowBatchProblems(wxGetTopLevelParent(this), refused);
+        if (movable.empty()) break;
         if (g_bPromptForFileMove) {
             CPromptForFileMove prompt(nullptr);
-            prompt.m_strMessage = MoveConfirmationText(n, folder);
+            prompt.m_strMessage = MoveConfirmationText(static_cast<int>(movable.size()), folder);
             if (prompt.ShowModal() != wxID_OK) break;
         }
-        const auto report = MoveFilesToFolder(files, folder, AskReplaceWithDialog(wxGetTopLevelParent(this)));
+        const auto report = MoveFilesToFolder(movable, folder, AskReplaceWithDialog(wxGetTopLevelParent(this)));
         ShowBatchProblems(wxGetTopLevelParent(this), report);
         RefreshList();
         SelectNames(FileNames(files));
