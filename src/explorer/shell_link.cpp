@@ -23,6 +23,12 @@ std::string ShortcutPathFor(const std::string& target) {
     return FolderOf(t) + GetFileStem(t) + ".lnk";
 }
 
+std::string ShortcutDescription(const std::string& target) {
+    std::string t = target;
+    while (t.size() > 1 && t.back() == '/') t.pop_back();
+    return "Shortcut to " + GetFileNameFromPath(t);
+}
+
 int CreateShellLink(const std::string& target, const std::string& linkPath) {
     if (target.empty() || linkPath.empty() || linkPath.back() == '/') return EINVAL;
     std::error_code ec;

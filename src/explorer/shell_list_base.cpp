@@ -263,10 +263,17 @@ std::string CXTPShellListBase::ModifiedText(const ShellRow& row) const {
     return FormatModified(row.modified, LocaleData::User());
 }
 
+std::string ShellRow::TypedName() const {
+    if (linkTarget.empty()) return item.name;
+    std::string t = linkTarget;
+    while (t.size() > 1 && t.back() == '/') t.pop_back();
+    return t.substr(t.rfind('/') + 1);  // npos + 1 is 0
+}
+
 std::string CXTPShellListBase::TypeText(const ShellRow& row) const {
     if (row.item.kind != ShellItem::Kind::Entry) return "System Folder";
     if (row.IsFolder()) return "Folder";
-    std::string ext = ExtensionOf(row.item.name);
+    std::string ext = ExtensionOf(row.TypedName());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     auto it = m_typeCache.find(ext);
     if (it != m_typeCache.end()) return it->second;
