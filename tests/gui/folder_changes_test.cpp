@@ -132,6 +132,7 @@ TEST_F(FolderChanges, ALinkRowFollowsItsTarget) {
     Show(g_pLeftView, dir, 1);
     CShellListCtrl* list = g_pLeftView->m_wndList;
     ASSERT_EQ(list->GetItemText(0, 1), "1 KB");
+    PumpFor(1s);  // the watcher's thread takes up the new folder and its link
 
     std::ofstream(other.file("clip.mp4"), std::ios::app) << std::string(5000, 'g');
     EXPECT_TRUE(PumpUntil([&] { return list->GetItemText(0, 1) == "5 KB"; }, 10s)) << list->GetItemText(0, 1);

@@ -161,7 +161,7 @@ TEST(DirWatcher, AChangedLinkTargetNamesTheLink) {
     Recorder rec;
     CXTPDirWatcher w(rec.Fn());
     ASSERT_TRUE(w.SetFolder(dir.path().string()));
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);
 
     const auto sevens = [&] {
         std::set<std::string> names;
