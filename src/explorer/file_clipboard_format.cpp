@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "explorer/path_list.h"
+#include "explorer/shell_file_rules.h"
 
 namespace {
 std::vector<std::string> Lines(const std::string& text) {
@@ -107,7 +108,7 @@ std::optional<std::string> DecodeFileUri(const std::string& uri, std::string* wh
 bool EndsInDotEntry(const std::string& path) {
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    const std::string last = p.substr(p.rfind('/') + 1);  // npos + 1 is 0
+    const std::string last = LastPathComponent(p);
     return last == "." || last == "..";
 }
 

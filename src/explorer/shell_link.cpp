@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "explorer/shell_file_rules.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
@@ -26,7 +27,7 @@ std::string ShortcutPathFor(const std::string& target) {
 std::string ShortcutDescription(const std::string& target) {
     std::string t = target;
     while (t.size() > 1 && t.back() == '/') t.pop_back();
-    return "Shortcut to " + GetFileNameFromPath(t);
+    return "Shortcut to " + LastPathComponent(t);
 }
 
 int CreateShellLink(const std::string& target, const std::string& linkPath) {

@@ -70,7 +70,7 @@ bool CXTPShellListBase::FillFromFolder(const IdList& folder) {
         bool ok = false;
         for (const ShellItem& item : ns.Enumerate(folder, m_uFlags, &ok)) {
             const IdList abs = Join(folder, item);
-            ShellRow row{item, ns.Attributes(abs, m_ulSFGAOFlags), false, 0, 0};
+            ShellRow row{item, ns.Attributes(abs, m_ulSFGAOFlags), false, 0, 0, {}};
             const auto itemPath = ns.PathOf(abs);
             if (IsFilteredOut(itemPath ? *itemPath : ns.DisplayName(abs), row.attributes)) continue;
             m_rows.push_back(std::move(row));
@@ -267,7 +267,7 @@ std::string ShellRow::TypedName() const {
     if (linkTarget.empty()) return item.name;
     std::string t = linkTarget;
     while (t.size() > 1 && t.back() == '/') t.pop_back();
-    return t.substr(t.rfind('/') + 1);  // npos + 1 is 0
+    return LastPathComponent(t);
 }
 
 std::string CXTPShellListBase::TypeText(const ShellRow& row) const {
