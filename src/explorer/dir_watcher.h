@@ -4,7 +4,9 @@
 // file was added, removed, renamed or written, 8 alone when only sub-folders
 // were. Changes that come close together are reported once, and reports are
 // at least kMinInterval apart however fast the folder changes. Each report
-// names the entries that changed: files with 7, sub-folders with 8.
+// names the entries that changed: files with 7, sub-folders with 8. A
+// symbolic link of the folder counts as changed when its target is written,
+// renamed, removed or made anew, wherever the target lies.
 #include <chrono>
 #include <condition_variable>
 #include <functional>

@@ -41,8 +41,11 @@ FileBatchReport PastePathList(const std::string& pathList, const std::string& fo
 FileBatchReport PastePaths(const std::vector<std::string>& paths, const std::string& folder, bool move,
                            const AskReplace& ask) {
     FileBatchReport report;
+    RemoveCopyDebris(folder);
     for (const auto& source : paths) {
         if (source.empty() || source[0] != '/' || !ItemExists(source)) continue;
+        // A cut pasted back into its own folder stays where it is.
+        if (move && LiesDirectlyIn(source, folder)) continue;
         const std::string target = FreePasteTarget(folder, source);
         Note(report, move ? MoveItem(source, target, ask) : CopyItem(source, target, ask));
         if (report.cancelled) break;
@@ -53,6 +56,7 @@ FileBatchReport PastePaths(const std::vector<std::string>& paths, const std::str
 FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const std::string& folder,
                                   const AskReplace& ask) {
     FileBatchReport report;
+    RemoveCopyDebris(folder);
     for (const auto& source : paths) {
         if (source.empty() || source[0] != '/' || !ItemExists(source)) continue;
         Note(report, MoveIntoFolder(source, folder, ask));
@@ -68,12 +72,23 @@ FileBatchReport CopyFilesToFolder(const std::string& pathList, const std::string
 FileBatchReport CopyPathsToFolder(const std::vector<std::string>& paths, const std::string& folder,
                                   const AskReplace& ask) {
     FileBatchReport report;
+    RemoveCopyDebris(folder);
     for (const auto& source : paths) {
         if (source.empty() || source[0] != '/' || !ItemExists(source)) continue;
         Note(report, CopyIntoFolder(source, folder, ask));
         if (report.cancelled) break;
     }
     return report;
+}
+
+std::vector<FileOpOutcome> RefusedMoves(std::vector<std::string>& paths, const std::string& folder) {
+    std::vector<FileOpOutcome> refused;
+    std::erase_if(paths, [&](const std::string& p) {
+        if (!MovesIntoItself(p, folder)) return false;
+        refused.push_back({FileOpResult::IntoItself, 0, p, {}});
+        return true;
+    });
+    return refused;
 }
 
 DropAction DecideDrop(bool insideList, bool conversionMode, const std::vector<std::string>& files,

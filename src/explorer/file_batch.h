@@ -14,7 +14,8 @@ struct FileBatchReport {
 
 // Paste: every path of the ";"-list into `folder` under a free name
 // ("stem (n).ext"), moved after a cut, else copied. Missing sources and
-// tokens that are not absolute paths are skipped without a word.
+// tokens that are not absolute paths are skipped without a word, and so is a
+// cut item that already lies in `folder`.
 FileBatchReport PastePathList(const std::string& pathList, const std::string& folder, bool move,
                               const AskReplace& ask);
 // The same for paths given one by one (any byte a name may hold, ";" too).
@@ -30,6 +31,11 @@ FileBatchReport MoveFilesToFolder(const std::vector<std::string>& paths, const s
 FileBatchReport CopyFilesToFolder(const std::string& pathList, const std::string& folder, const AskReplace& ask);
 FileBatchReport CopyPathsToFolder(const std::vector<std::string>& paths, const std::string& folder,
                                   const AskReplace& ask);
+
+// Takes out of `paths` the folders that a move into `folder` would put into
+// themselves, and returns their refusals (to be said before anything is
+// asked).
+std::vector<FileOpOutcome> RefusedMoves(std::vector<std::string>& paths, const std::string& folder);
 
 // What a drop onto a pane does.
 enum class DropAction { Nothing, Convert, Move };

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "explorer/path_list.h"
+#include "explorer/shell_file_rules.h"
 
 namespace {
 std::vector<std::string> Lines(const std::string& text) {
@@ -40,6 +41,8 @@ bool SameText(std::string a, std::string b) {
 bool IsThisMachine(const std::string& host) {
     return host.empty() || SameText(host, "localhost") || SameText(host, g_get_host_name());
 }
+
+constexpr const char* kDotEntry = "a path that ends in \".\" or \"..\"";
 
 FileUriList Addresses(const std::vector<std::string>& lines, size_t first) {
     FileUriList list;
@@ -98,7 +101,15 @@ std::optional<std::string> DecodeFileUri(const std::string& uri, std::string* wh
         path += c;
         i += 2;
     }
+    if (EndsInDotEntry(path)) return fail(kDotEntry);
     return path;
+}
+
+bool EndsInDotEntry(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const std::string last = LastPathComponent(p);
+    return last == "." || last == "..";
 }
 
 std::string MakeUriList(const std::vector<std::string>& paths) {
@@ -135,11 +146,16 @@ ClipboardFiles FilesFromOffer(const ClipboardOffer& offer) {
     if (offer.uriList && take(ParseUriList(*offer.uriList))) return out;
     if (offer.pathList && !offer.pathList->empty()) out.list = *offer.pathList;
     else if (offer.text) out.list = *offer.text;
+    for (const auto& token : SplitPathList(out.list))
+        if (!token.empty() && token[0] == '/' && EndsInDotEntry(token)) out.unusable.push_back({token, kDotEntry});
     return out;
 }
 
 std::vector<std::string> PasteSources(const ClipboardFiles& files) {
-    return files.fromAddresses ? files.paths : SplitPathList(files.list);
+    if (files.fromAddresses) return files.paths;
+    std::vector<std::string> sources = SplitPathList(files.list);
+    std::erase_if(sources, [](const std::string& p) { return EndsInDotEntry(p); });
+    return sources;
 }
 
 std::string ConversionList(const ClipboardFiles& files) {

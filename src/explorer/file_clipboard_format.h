@@ -33,6 +33,10 @@ struct UnusableEntry {
 // when given.
 std::optional<std::string> DecodeFileUri(const std::string& uri, std::string* why = nullptr);
 
+// True for a path whose last part is "." or ".." (trailing "/" aside): it
+// names a folder by way of itself or its parent, never an item to paste.
+bool EndsInDotEntry(const std::string& path);
+
 // The local paths of a list of addresses, and the entries that are not.
 struct FileUriList {
     std::vector<std::string> paths;
@@ -66,6 +70,8 @@ struct ClipboardFiles {
     // File addresses were offered: `paths` are exact, whatever they hold.
     bool fromAddresses = false;
     std::vector<std::string> paths;
+    // Entries that name no item to paste (addresses of other computers or
+    // schemes, paths ending in "." or "..").
     std::vector<UnusableEntry> unusable;
     // Without addresses: our own ";"-list, else the text, unchanged.
     std::string list;
@@ -75,7 +81,7 @@ struct ClipboardFiles {
 // unchanged only when nothing else is there.
 ClipboardFiles FilesFromOffer(const ClipboardOffer& offer);
 // The paths a file-mode paste works on: the addresses' paths, else the
-// tokens of the list.
+// tokens of the list; never one of `unusable`.
 std::vector<std::string> PasteSources(const ClipboardFiles& files);
 // The ";"-list that the conversion batch gets.
 std::string ConversionList(const ClipboardFiles& files);

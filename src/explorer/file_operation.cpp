@@ -15,6 +15,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/staging_files.h"
 
 namespace {
 FileOpOutcome Outcome(FileOpResult r, const std::string& target, int error = 0) { return {r, error, target, {}}; }
@@ -64,13 +65,15 @@ std::vector<std::string> ChildNames(const std::string& folder, int& error) {
     return names;
 }
 
+constexpr const char* kStagingMark = ".qv-part-";
+
 // A fresh hidden name beside `target` for building it before it is placed.
 std::string TempSibling(const std::string& target) {
     static unsigned counter = 0;
     const std::string folder = ParentOf(target);
     for (;;) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".qv-part-%d-%u", static_cast<int>(getpid()), ++counter);
+        std::snprintf(suffix, sizeof suffix, "%s%d-%u", kStagingMark, static_cast<int>(getpid()), ++counter);
         const std::string name = Child(folder, "." + GetFileNameFromPath(target).substr(0, 180) + suffix);
         struct stat st;
         if (lstat(name.c_str(), &st) != 0) return name;
@@ -83,10 +86,13 @@ int Place(const std::string& temp, const std::string& target, bool replace) {
     return RenameNoReplace(temp, target);
 }
 
-int CopyFileData(const std::string& source, const std::string& temp, const struct stat& st) {
+// Writes `source` into the new staging file `temp`, held by `hold` (open on
+// success) until the caller has put it in place.
+int CopyFileData(const std::string& source, const std::string& temp, const struct stat& st, int& hold) {
+    hold = -1;
     const int in = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
-    const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = CreateHeldStagingFile(temp, 0600);
     if (out < 0) {
         const int e = errno;
         close(in);
@@ -122,9 +128,16 @@ int CopyFileData(const std::string& source, const std::string& temp, const struc
     if (!error) fchmod(out, st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!error) futimens(out, times);
+    // The lock stays with a second descriptor until the file is in place;
+    // closing this one reports what writing back failed to store.
+    if (!error && (hold = dup(out)) < 0) error = errno;
     if (close(out) != 0 && !error) error = errno;
     close(in);
-    if (error) unlink(temp.c_str());
+    if (error) {
+        unlink(temp.c_str());
+        if (hold >= 0) close(hold);
+        hold = -1;
+    }
     return error;
 }
 
@@ -162,6 +175,7 @@ FileOpOutcome CopyRec(const std::string& source, const std::string& target, cons
     }
     if (S_ISDIR(st.st_mode)) {
         if (!exists && mkdir(target.c_str(), (st.st_mode & 07777) | 0700) != 0) return Failed(target, errno);
+        if (exists) RemoveCopyDebris(target);  // merging into a folder a killed copy may have left
         int error = 0;
         const std::vector<std::string> names = ChildNames(source, error);
         if (error) {
@@ -194,23 +208,22 @@ FileOpOutcome CopyRec(const std::string& source, const std::string& target, cons
         return total;
     }
     const std::string temp = TempSibling(target);
-    int error = 0;
+    int error = 0, hold = -1;
     if (S_ISLNK(st.st_mode)) {
         std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
         const ssize_t n = readlink(source.c_str(), buf.data(), buf.size());
         if (n < 0) return Failed(target, errno);
         if (symlink(std::string(buf.data(), static_cast<size_t>(n)).c_str(), temp.c_str()) != 0) error = errno;
     } else if (S_ISREG(st.st_mode)) {
-        error = CopyFileData(source, temp, st);
+        error = CopyFileData(source, temp, st, hold);
     } else {
         return Failed(target, ENOTSUP);
     }
     if (error) return Failed(target, error);
-    if ((error = Place(temp, target, replace)) != 0) {
-        unlink(temp.c_str());
-        return Failed(target, error);
-    }
-    return Outcome(FileOpResult::Done, target);
+    error = Place(temp, target, replace);
+    if (error) unlink(temp.c_str());
+    if (hold >= 0) close(hold);
+    return error ? Failed(target, error) : Outcome(FileOpResult::Done, target);
 }
 
 FileOpOutcome MoveRec(const std::string& source, const std::string& target, const AskReplace& ask) {
@@ -262,10 +275,17 @@ FileOpOutcome MoveRec(const std::string& source, const std::string& target, cons
     return r;
 }
 
+bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
 bool Checked(const std::string& source, const std::string& target, FileOpOutcome& refusal) {
     struct stat st, dst;
     if (source.empty() || source[0] != '/' || lstat(source.c_str(), &st) != 0) {
         refusal = Outcome(FileOpResult::Missing, target);
+        return false;
+    }
+    // "a/.." is a folder by way of another: never an item to copy under that name.
+    if (IsDotEntry(GetFileNameFromPath(source)) || IsDotEntry(GetFileNameFromPath(target))) {
+        refusal = Failed(target, EINVAL);
         return false;
     }
     if (lstat(target.c_str(), &dst) == 0 && st.st_dev == dst.st_dev && st.st_ino == dst.st_ino) {
@@ -284,6 +304,33 @@ bool ItemExists(const std::string& path) {
     struct stat st;
     return !path.empty() && path.find('\0') == std::string::npos && lstat(path.c_str(), &st) == 0;
 }
+
+bool LiesDirectlyIn(const std::string& path, const std::string& folder) {
+    struct stat parent, f;
+    return stat(ParentOf(WithoutTrailingSlash(path)).c_str(), &parent) == 0 && stat(folder.c_str(), &f) == 0 &&
+           parent.st_dev == f.st_dev && parent.st_ino == f.st_ino;
+}
+
+bool MovesIntoItself(const std::string& source, const std::string& folder) {
+    const std::string s = WithoutTrailingSlash(source);
+    struct stat st;
+    return lstat(s.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           IsSameOrInside(Child(folder, GetFileNameFromPath(s)), s);
+}
+
+bool IsCopyStagingName(const std::string& name) {
+    // "." name ".qv-part-" pid "-" number, as TempSibling makes them.
+    const size_t mark = name.rfind(kStagingMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
+    const std::string tail = name.substr(mark + std::char_traits<char>::length(kStagingMark));
+    const size_t dash = tail.find('-');
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
+void RemoveCopyDebris(const std::string& folder) { RemoveAbandonedStagingFiles(folder, IsCopyStagingName); }
 
 FileOpOutcome CopyItem(const std::string& source, const std::string& target, const AskReplace& ask) {
     const std::string s = WithoutTrailingSlash(source), t = WithoutTrailingSlash(target);

@@ -49,5 +49,19 @@ std::string FreePasteTarget(const std::string& folder, const std::string& source
 // Failed (error: errno where known, else EIO); Missing when it does not exist.
 FileOpOutcome TrashItem(const std::string& path);
 
+// True when `path` is an entry of the folder `folder` (the same folder,
+// however either is spelt).
+bool LiesDirectlyIn(const std::string& path, const std::string& folder);
+// True when moving `source` into `folder` would put a folder into itself or
+// one of its sub-folders (refused by MoveIntoFolder).
+bool MovesIntoItself(const std::string& source, const std::string& folder);
+
+// A copied file is written under a hidden staging name beside its target
+// (".<name>.qv-part-<pid>-<n>") and renamed into place when complete.
+bool IsCopyStagingName(const std::string& name);
+// Removes the staging files that copies killed mid-way left in `folder`;
+// those of copies still running stay.
+void RemoveCopyDebris(const std::string& folder);
+
 // A file-system path (absolute, no NUL) that exists, following no link.
 bool ItemExists(const std::string& path);

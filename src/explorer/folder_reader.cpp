@@ -5,9 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 namespace {
 
 bool IsDotOrDotDot(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
+std::string LinkTarget(int dfd, const char* name) {
+    char buf[PATH_MAX];
+    const ssize_t n = readlinkat(dfd, name, buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
 
 // The row of one entry of the open folder `dfd`; none when the flags leave it
 // out or (when `mustExist`) it is gone.
@@ -26,6 +34,7 @@ std::optional<ShellRow> ReadEntry(int dfd, const char* name, bool writable, unsi
         // A link shows its target's size and time; a broken one its own.
         if (S_ISLNK(lst.st_mode)) a |= sfgao::LINK;
         if (!S_ISLNK(lst.st_mode) || fstatat(dfd, name, &st, 0) != 0) st = lst;
+        else row.linkTarget = LinkTarget(dfd, name);
         row.found = true;
         row.size = static_cast<uint64_t>(st.st_size);
         row.modified = st.st_mtime;

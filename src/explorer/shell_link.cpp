@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "explorer/shell_file_rules.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
@@ -21,6 +22,12 @@ std::string ShortcutPathFor(const std::string& target) {
     std::string t = target;
     while (t.size() > 1 && t.back() == '/') t.pop_back();
     return FolderOf(t) + GetFileStem(t) + ".lnk";
+}
+
+std::string ShortcutDescription(const std::string& target) {
+    std::string t = target;
+    while (t.size() > 1 && t.back() == '/') t.pop_back();
+    return "Shortcut to " + LastPathComponent(t);
 }
 
 int CreateShellLink(const std::string& target, const std::string& linkPath) {

@@ -70,7 +70,7 @@ bool CXTPShellListBase::FillFromFolder(const IdList& folder) {
         bool ok = false;
         for (const ShellItem& item : ns.Enumerate(folder, m_uFlags, &ok)) {
             const IdList abs = Join(folder, item);
-            ShellRow row{item, ns.Attributes(abs, m_ulSFGAOFlags), false, 0, 0};
+            ShellRow row{item, ns.Attributes(abs, m_ulSFGAOFlags), false, 0, 0, {}};
             const auto itemPath = ns.PathOf(abs);
             if (IsFilteredOut(itemPath ? *itemPath : ns.DisplayName(abs), row.attributes)) continue;
             m_rows.push_back(std::move(row));
@@ -263,10 +263,17 @@ std::string CXTPShellListBase::ModifiedText(const ShellRow& row) const {
     return FormatModified(row.modified, LocaleData::User());
 }
 
+std::string ShellRow::TypedName() const {
+    if (linkTarget.empty()) return item.name;
+    std::string t = linkTarget;
+    while (t.size() > 1 && t.back() == '/') t.pop_back();
+    return LastPathComponent(t);
+}
+
 std::string CXTPShellListBase::TypeText(const ShellRow& row) const {
     if (row.item.kind != ShellItem::Kind::Entry) return "System Folder";
     if (row.IsFolder()) return "Folder";
-    std::string ext = ExtensionOf(row.item.name);
+    std::string ext = ExtensionOf(row.TypedName());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     auto it = m_typeCache.find(ext);
     if (it != m_typeCache.end()) return it->second;

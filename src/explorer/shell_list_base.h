@@ -35,8 +35,12 @@ struct ShellRow {
     bool found = false;      // the file could be examined
     uint64_t size = 0;
     std::time_t modified = 0;
+    std::string linkTarget;  // a link's target as it holds it, when the target exists
 
     bool IsFolder() const { return attributes & sfgao::FOLDER; }
+    // The name whose type the row shows: a link shows its target's, as the
+    // desktop does.
+    std::string TypedName() const;
 };
 
 // What the folder watcher read after a change of the shown folder, for the

@@ -10,6 +10,7 @@
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/process.h"
+#include "support/gui_panes.h"
 #include "support/gui_support.h"
 #include "support/gui_user.h"
 #include "support/temp_dir.h"
@@ -183,4 +184,94 @@ TEST_F(ClipboardNames, DraggedBetweenPanesEveryNameArrives) {
     EXPECT_TRUE(NamesIn(src.path()).empty());
 }
 
+}  // namespace
+
+namespace {
+
+// A path that ends in "." or ".." names a folder by way of itself or its
+// parent: pasted in any of the clipboard's formats it is refused and named,
+// and nothing of it lands in the folder, hidden or not.
+TEST_F(ClipboardNames, CtrlVRefusesPathsThatEndInADotEntry) {
+    const struct {
+        const char* target;
+        const char* head;
+        bool addresses;
+    } formats[] = {{"text/uri-list", "", true},
+                   {"x-special/gnome-copied-files", "copy\n", true},
+                   {"UTF8_STRING", "", false}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.target);
+        TempDir src, dst;
+        src.write("sub/inner.mp4", "i");
+        src.write("ok.mp4", "ok");
+        Show(g_pLeftView, src, 2);
+        Show(g_pRightView, dst, 0);
+        const std::string base = (f.addresses ? "file://" : "") + src.path().string();
+        const std::string sep = f.addresses ? "\n" : ";";
+        OfferClipboard(f.target, std::string(f.head) + base + "/sub/.." + sep + base + "/sub/." + sep + base +
+                                     "/sub/../" + sep + base + "/ok.mp4" + sep);
+        const size_t before = Asked().size();
+        Click(g_pRightView->m_wndList->GetItemArea(), wxPoint(40, 40));
+        Type('V', wxMOD_CONTROL);
+        ASSERT_TRUE(PumpUntil([&] { return Asked().size() > before; }, 10s));
+        const std::string said = Asked()[before];
+        for (const char* entry : {"/sub/..", "/sub/.", "/sub/../"})
+            EXPECT_NE(said.find(base + entry + " ("), std::string::npos) << entry << " in " << said;
+        ASSERT_TRUE(PumpUntil([&] { return fs::exists(dst.file("ok.mp4")); }));
+        PumpFor(300ms);
+        EXPECT_EQ(NamesIn(dst.path()), std::set<std::string>{"ok.mp4"});
+        EXPECT_EQ(NamesIn(src.path()), (std::set<std::string>{"ok.mp4", "sub"}));
+        m_owner.Signal();
+        m_owner.Wait(2s);
+    }
+}
+
+// Cut and Paste in the same pane leave the file where and as it is; the cut
+// ends there, so a second Paste copies.
+TEST_F(ClipboardNames, CutPastedIntoItsOwnFolderStaysAsItIs) {
+    TempDir dir;
+    dir.write("clip.mov", "movie");
+    Show(g_pLeftView, dir, 1);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    ClickRow(list, 0);
+    Type('X', wxMOD_CONTROL);
+    PumpFor(500ms);
+    Type('V', wxMOD_CONTROL);
+    PumpFor(1500ms);
+    EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"clip.mov"});
+    EXPECT_EQ(ReadFile(dir.file("clip.mov")), "movie");
+    EXPECT_EQ(Panes::Names(list), std::vector<std::string>{"clip.mov"});
+    EXPECT_TRUE(Asked().empty());
+
+    Type('V', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return NamesIn(dir.path()).size() == 2; }, 10s));
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"clip (2).mov", "clip.mov"}));
+}
+
+// A folder dropped onto a pane that shows that very folder (the drop handler
+// as the drop target calls it once the drag has ended): the refusal and its
+// reason come first, and no move is asked about.
+TEST_F(ClipboardNames, ADropOfAFolderIntoItselfIsRefusedBeforeAnythingIsAsked) {
+    TempDir parent;
+    parent.write("Videos/sub/a.mp4", "a");
+    Show(g_pLeftView, parent, 1);
+    ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(parent.file("Videos"))));
+    ASSERT_TRUE(PumpUntil([&] { return g_pRightView->m_wndList->GetItemCount() == 1; }, 10s));
+    m_reply = wxID_OK;  // were the move asked about, it would go ahead
+
+    CShellListCtrl* target = g_pRightView->m_wndList;
+    wxRect sub;
+    ASSERT_TRUE(target->GetItemRect(0, sub));
+    // Onto the empty part (the pane's folder) and onto the row of its sub-folder.
+    for (const wxPoint at : {wxPoint(80, 120), wxPoint(sub.x + 30, sub.y + sub.height / 2)}) {
+        const size_t before = Asked().size();
+        target->OnDropFiles(at, {parent.file("Videos")});
+        PumpFor(300ms);
+        ASSERT_EQ(Asked().size(), before + 1) << Asked().back();
+        EXPECT_NE(Asked()[before].find("Videos: a folder cannot be copied or moved into itself."), std::string::npos)
+            << Asked()[before];
+    }
+    EXPECT_EQ(NamesIn(parent.path()), std::set<std::string>{"Videos"});
+    EXPECT_EQ(NamesIn(parent.file("Videos")), std::set<std::string>{"sub"});
+}
 }  // namespace

@@ -4,6 +4,7 @@
 // folder fills the list after the window is up.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -11,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ui/main_frame.h"
+#include "app/ui/wx_ids.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
+#include "resources/resource_ids.h"
 #include "support/gui_support.h"
 #include "support/gui_user.h"
 #include "support/temp_dir.h"
@@ -116,6 +120,88 @@ TEST_F(BigStartFolder, FillsBothListsAfterTheStart) {
     // Changes after the start show as usual.
     unlink(m_dir.file(Clip(10000)).c_str());
     EXPECT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetItemText(0) == Clip(10001); }, 10s));
+}
+
+// A link's row shows its target's size and time: when the target, in a
+// folder no pane shows, grows, is renamed away or made anew, the row follows
+// without F5.
+TEST_F(FolderChanges, ALinkRowFollowsItsTarget) {
+    TempDir dir, other;
+    other.write("clip.mp4", "x");
+    ASSERT_EQ(symlink(other.file("clip.mp4").c_str(), dir.file("clip.lnk").c_str()), 0);
+    Show(g_pLeftView, dir, 1);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    ASSERT_EQ(list->GetItemText(0, 1), "1 KB");
+    PumpFor(1s);  // the watcher's thread takes up the new folder and its link
+
+    std::ofstream(other.file("clip.mp4"), std::ios::app) << std::string(5000, 'g');
+    EXPECT_TRUE(PumpUntil([&] { return list->GetItemText(0, 1) == "5 KB"; }, 10s)) << list->GetItemText(0, 1);
+    rename(other.file("clip.mp4").c_str(), other.file("away.mp4").c_str());
+    // A broken link shows its own size: its target's path.
+    EXPECT_TRUE(PumpUntil([&] { return list->GetItemText(0, 1) == "1 KB"; }, 10s)) << list->GetItemText(0, 1);
+    other.write("clip.mp4", std::string(9000, 'n'));
+    EXPECT_TRUE(PumpUntil([&] { return list->GetItemText(0, 1) == "9 KB"; }, 10s)) << list->GetItemText(0, 1);
+}
+
+// Create Shortcut makes a link that the list types as its target and
+// describes as "Shortcut to <name>" in the row's tip.
+TEST_F(FolderChanges, CreateShortcutShowsTheTargetsTypeAndADescription) {
+    TempDir dir;
+    dir.write("clip.mp4", std::string(3000, 'v'));
+    Show(g_pLeftView, dir, 1);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    const wxString videoType = list->GetItemText(0, 2);
+    ClickRow(list, 0);
+    PumpFor(300ms);  // the menu's entries follow the selection at idle time
+
+    // File > Create > Shortcut with the keyboard.
+    wxMenu* file = m_frame->GetMenuBar()->GetMenu(0);
+    const int shortcut = wxids::ToWx(ids::ID_FILE_CREATE_SHORTCUT);
+    int downs = 0, inner = -1;
+    for (wxMenuItem* item : file->GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu(); sub && sub->FindItem(shortcut)) {
+            inner = 0;
+            for (wxMenuItem* entry : sub->GetMenuItems()) {
+                if (entry->GetId() == shortcut) break;
+                if (!entry->IsSeparator() && entry->IsEnabled()) ++inner;
+            }
+            break;
+        }
+        if (!item->IsSeparator() && item->IsEnabled()) ++downs;
+    }
+    ASSERT_GE(inner, 0);
+    wxUIActionSimulator sim;
+    sim.Char('F', wxMOD_ALT);
+    PumpFor(500ms);
+    for (int i = 0; i < downs; ++i) {
+        sim.Char(WXK_DOWN);
+        PumpFor(100ms);
+    }
+    sim.Char(WXK_RIGHT);
+    PumpFor(300ms);
+    for (int i = 0; i < inner; ++i) {
+        sim.Char(WXK_DOWN);
+        PumpFor(100ms);
+    }
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 2; }, 10s));
+    char target[4096] = {};
+    ASSERT_GT(readlink(dir.file("clip.lnk").c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), dir.file("clip.mp4"));
+
+    const long link = list->GetItemText(0) == "clip.lnk" ? 0 : 1;
+    ASSERT_EQ(list->GetItemText(link), "clip.lnk");
+    EXPECT_EQ(list->GetItemText(link, 2), videoType);
+    EXPECT_EQ(list->GetItemText(link, 1), "3 KB");
+
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(link, row));
+    sim.MouseMove(list->ClientToScreen(wxPoint(row.x + 30, row.y + row.height / 2)));
+    EXPECT_TRUE(PumpUntil([&] { return list->GetItemArea()->GetToolTipText() == "Shortcut to clip.mp4"; }, 5s))
+        << list->GetItemArea()->GetToolTipText();
+    ASSERT_TRUE(list->GetItemRect(1 - link, row));
+    sim.MouseMove(list->ClientToScreen(wxPoint(row.x + 30, row.y + row.height / 2)));
+    EXPECT_TRUE(PumpUntil([&] { return list->GetItemArea()->GetToolTipText().empty(); }, 5s));
 }
 
 }  // namespace

@@ -148,3 +148,47 @@ TEST(DirWatcher, StopJoinsQuickly) {
     w.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
 }
+
+// A link's row shows its target: a target in another folder that grows, is
+// renamed away, made anew or removed names the link; so does a target beside
+// the link; a link made later is followed too, and a removed one no more.
+TEST(DirWatcher, AChangedLinkTargetNamesTheLink) {
+    TempDir dir, other;
+    other.write("clip.mp4", "data");
+    dir.write("beside.mp4", "b");
+    ASSERT_EQ(symlink(other.file("clip.mp4").c_str(), dir.file("clip.lnk").c_str()), 0);
+    ASSERT_EQ(symlink("beside.mp4", dir.file("beside.lnk").c_str()), 0);
+    Recorder rec;
+    CXTPDirWatcher w(rec.Fn());
+    ASSERT_TRUE(w.SetFolder(dir.path().string()));
+    std::this_thread::sleep_for(300ms);
+
+    const auto sevens = [&] {
+        std::set<std::string> names;
+        for (const auto& [code, n] : rec.TakeNamed())
+            if (code == 7) names.insert(n.begin(), n.end());
+        return names;
+    };
+    std::ofstream(other.file("clip.mp4"), std::ios::app) << "grown";
+    EXPECT_EQ(sevens(), std::set<std::string>{"clip.lnk"}) << "grown";
+    rename(other.file("clip.mp4").c_str(), other.file("renamed.mp4").c_str());
+    EXPECT_EQ(sevens(), std::set<std::string>{"clip.lnk"}) << "renamed";
+    other.write("clip.mp4", "anew");
+    EXPECT_EQ(sevens(), std::set<std::string>{"clip.lnk"}) << "made anew";
+    unlink(other.file("clip.mp4").c_str());
+    EXPECT_EQ(sevens(), std::set<std::string>{"clip.lnk"}) << "removed";
+    other.write("unrelated.mp4", "x");
+    EXPECT_EQ(sevens(), std::set<std::string>{}) << "another file of the target's folder";
+
+    std::ofstream(dir.file("beside.mp4"), std::ios::app) << "grown";
+    EXPECT_EQ(sevens(), (std::set<std::string>{"beside.lnk", "beside.mp4"})) << "beside";
+
+    ASSERT_EQ(symlink(other.file("renamed.mp4").c_str(), dir.file("later.lnk").c_str()), 0);
+    EXPECT_EQ(sevens(), std::set<std::string>{"later.lnk"});
+    std::ofstream(other.file("renamed.mp4"), std::ios::app) << "grown";
+    EXPECT_EQ(sevens(), std::set<std::string>{"later.lnk"}) << "a link made after the folder was set";
+    unlink(dir.file("later.lnk").c_str());
+    EXPECT_EQ(sevens(), std::set<std::string>{"later.lnk"});
+    std::ofstream(other.file("renamed.mp4"), std::ios::app) << "grown";
+    EXPECT_EQ(sevens(), std::set<std::string>{}) << "a removed link";
+}

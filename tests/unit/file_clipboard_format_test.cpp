@@ -126,3 +126,21 @@ TEST(FileClipboardFormat, PasteMovesOnlyAfterOurOwnCut) {
     foreign.copiedFiles = "cut\nfile:///a.mp4";
     EXPECT_FALSE(PasteMoves(true, foreign, "/a.mp4;"));
 }
+
+// A path whose last part is "." or ".." names a folder by way of another:
+// never an item to paste, whichever way the clipboard carries it.
+TEST(FileClipboardFormat, PathsEndingInADotEntryAreUnusable) {
+    for (const char* path : {"/src/sub/..", "/src/sub/.", "/src/sub/../", "/src/sub/.//", "/..", "/."}) {
+        EXPECT_TRUE(EndsInDotEntry(path)) << path;
+        EXPECT_FALSE(DecodeFileUri(std::string("file://") + path)) << path;
+    }
+    for (const char* path : {"/src/sub/..a", "/src/.hidden", "/src/sub/../clip.mp4", "/src/a.", "/"})
+        EXPECT_FALSE(EndsInDotEntry(path)) << path;
+
+    ClipboardOffer text;
+    text.text = "/src/sub/..;/src/ok.mp4;";
+    const ClipboardFiles files = FilesFromOffer(text);
+    EXPECT_EQ(PasteSources(files), std::vector<std::string>{"/src/ok.mp4"});
+    ASSERT_EQ(files.unusable.size(), 1u);
+    EXPECT_EQ(files.unusable[0].entry, "/src/sub/..");
+}

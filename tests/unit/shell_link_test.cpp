@@ -39,3 +39,14 @@ TEST(ShellLink, CreatesReplacesLinksOnlyAndRefusesItself) {
     for (const auto& e : fs::directory_iterator(t.file("v"))) n += !e.path().filename().string().empty();
     EXPECT_EQ(n, 4u);  // no working names left behind
 }
+
+// A shortcut is described by its target's own name, however the link holds it.
+TEST(ShellLink, DescriptionNamesTheTarget) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/videos/clip.mp4", "Shortcut to clip.mp4"},
+        {"clip.mp4", "Shortcut to clip.mp4"},
+        {"../other/clip.mp4", "Shortcut to clip.mp4"},
+        {"/videos/Holiday/", "Shortcut to Holiday"},
+    };
+    for (const auto& [target, text] : cases) EXPECT_EQ(ShortcutDescription(target), text) << target;
+}

@@ -283,13 +283,14 @@ int CShellListCtrl::RowImage(const ShellRow& row, bool large) const {
     // link arrow for a link; one image per type and overlay, made the first
     // time a row of that type is shown.
     const bool link = (row.attributes & sfgao::LINK) != 0;
-    const std::string key = GuessContentType(row.item.name) + (link ? "|link" : "");
+    const std::string typed = row.TypedName();
+    const std::string key = GuessContentType(typed) + (link ? "|link" : "");
     auto& known = large ? m_largeTypeImages : m_typeImages;
     if (const auto it = known.find(key); it != known.end()) return it->second;
     wxImageList& images = large ? m_largeImages : m_images;
     const int edge = large ? 32 : 16;
     int index = 1;
-    const wxBitmap icon = GetShellFileIcon(row.item.name, large ? kShellIconLarge : kShellIconSmall, link);
+    const wxBitmap icon = GetShellFileIcon(typed, large ? kShellIconLarge : kShellIconSmall, link);
     if (icon.IsOk() && icon.GetWidth() == edge && icon.GetHeight() == edge) index = images.Add(icon);
     known[key] = index;
     return index;

@@ -13,6 +13,7 @@
 #include "conversion/ui/run_batch_conversion.h"
 #include "explorer/file_batch.h"
 #include "explorer/path_list.h"
+#include "explorer/shell_link.h"
 #include "explorer/ui/file_clipboard.h"
 #include "explorer/ui/file_op_ui.h"
 #include "explorer/ui/mode_prompt_dlg.h"
@@ -78,6 +79,19 @@ std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
 
 void CShellListCtrl::InitFileOps() {
     GetItemArea()->SetDropTarget(new ListDropTarget(this));
+    // A shortcut's row shows its description as the row's tip.
+    GetItemArea()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        e.Skip();
+        int flags = 0;
+        const long hit = HitTest(e.GetPosition(), flags);
+        wxString tip;
+        if (hit >= 0 && hit < static_cast<long>(Rows().size()) && (flags & wxLIST_HITTEST_ONITEM) &&
+            !Rows()[hit].linkTarget.empty())
+            tip = wxString::FromUTF8(ShortcutDescription(Rows()[hit].linkTarget));
+        if (GetItemArea()->GetToolTipText() == tip) return;
+        if (tip.empty()) GetItemArea()->UnsetToolTip();
+        else GetItemArea()->SetToolTip(tip);
+    });
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
@@ -219,12 +233,18 @@ void CShellListCtrl::OnDropFiles(const wxPoint& point, const std::vector<std::st
         break;
     }
     case DropAction::Move: {
+        // What cannot go is refused, with the reason, before the rest is asked about.
+        std::vector<std::string> movable = files;
+        FileBatchReport refused;
+        refused.problems = RefusedMoves(movable, folder);
+        ShowBatchProblems(wxGetTopLevelParent(this), refused);
+        if (movable.empty()) break;
         if (g_bPromptForFileMove) {
             CPromptForFileMove prompt(nullptr);
-            prompt.m_strMessage = MoveConfirmationText(n, folder);
+            prompt.m_strMessage = MoveConfirmationText(static_cast<int>(movable.size()), folder);
             if (prompt.ShowModal() != wxID_OK) break;
         }
-        const auto report = MoveFilesToFolder(files, folder, AskReplaceWithDialog(wxGetTopLevelParent(this)));
+        const auto report = MoveFilesToFolder(movable, folder, AskReplaceWithDialog(wxGetTopLevelParent(this)));
         ShowBatchProblems(wxGetTopLevelParent(this), report);
         RefreshList();
         SelectNames(FileNames(files));
