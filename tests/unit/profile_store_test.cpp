@@ -385,12 +385,23 @@ TEST(ProfileStore, TemporariesOfAKilledSaveAreRemovedAtTheNextStart) {
     dir.write("Quorvane.ini", "[MainFrame]\nbig=" + std::string(3 << 20, 'v') + "\n");
     std::vector<std::string> args{path, "MainFrame"};
     AddKeys("k", 40, args);
+    // The kill lands while a save's temporary is on disk: the writer is
+    // watched rather than given a guessed head start, which a loaded machine
+    // can stretch past all of its saves.
     for (int attempt = 0; attempt < 50 && temporaries().empty(); ++attempt) {
         Writer w(args);
         ASSERT_GT(w.pid, 0);
-        usleep(static_cast<useconds_t>(1000 * (20 + attempt * 37 % 380)));
-        kill(w.pid, SIGKILL);
-        w.Wait();
+        for (int waited = 0; waited < 20000 && temporaries().empty(); ++waited) {
+            if (waitpid(w.pid, nullptr, WNOHANG) == w.pid) {
+                w.pid = -1;
+                break;
+            }
+            usleep(500);
+        }
+        if (w.pid > 0) {
+            kill(w.pid, SIGKILL);
+            w.Wait();
+        }
     }
     if (temporaries().empty()) {
         ADD_FAILURE() << "no kill hit a save; going on with a planted temporary";
