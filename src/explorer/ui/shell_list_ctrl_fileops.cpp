@@ -77,7 +77,7 @@ std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
 }  // namespace
 
 void CShellListCtrl::InitFileOps() {
-    GetItemArea()->SetDropTarget(new ListDropTarget(this));
+    for (wxWindow* area : GetItemAreas()) area->SetDropTarget(new ListDropTarget(this));
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
@@ -101,14 +101,14 @@ std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
         paths.push_back(*p);
         if (g_bMarkAsCut) m_cutPaths.insert(*p);
     }
-    RefreshRowLooks();
+    Refresh();
     return paths;
 }
 
 void CShellListCtrl::ClearCutMarks() {
     if (m_cutPaths.empty()) return;
     m_cutPaths.clear();
-    RefreshRowLooks();
+    Refresh();
 }
 
 bool CShellListCtrl::CopyPathsToClipboard(const std::vector<std::string>& paths) {
