@@ -5,6 +5,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
+#include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
@@ -22,7 +23,6 @@ constexpr long kTypeAheadMs = 1000;
 wxBEGIN_EVENT_TABLE(CShellIconGrid, wxWindow)
     EVT_PAINT(CShellIconGrid::OnPaint)
     EVT_SIZE(CShellIconGrid::OnSize)
-    EVT_SCROLLWIN(CShellIconGrid::OnScroll)
     EVT_MOUSEWHEEL(CShellIconGrid::OnWheel)
     EVT_LEFT_DOWN(CShellIconGrid::OnLeftDown)
     EVT_LEFT_UP(CShellIconGrid::OnLeftUp)
@@ -37,9 +37,22 @@ wxEND_EVENT_TABLE()
 
 CShellIconGrid::CShellIconGrid(wxListCtrl* list, Items items)
     : wxWindow(list, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-               wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
+               wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
       m_list(list), m_items(std::move(items)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Scrollbars of its own, shown only when the items need more room than
+    // the view has: a window's own GTK scrollbars fade in and out over its
+    // whole content.
+    const auto makeBar = [this](long style) {
+        auto* bar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+        bar->Hide();
+        for (const auto& type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
+                                 wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN})
+            bar->Bind(type, &CShellIconGrid::OnScroll, this);
+        return bar;
+    };
+    m_vbar = makeBar(wxSB_VERTICAL);
+    m_hbar = makeBar(wxSB_HORIZONTAL);
     SetFont(list->GetFont());
     m_renameTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         // Still the only selected item: its name is edited.
@@ -102,20 +115,37 @@ bool CShellIconGrid::GetItemRect(long item, wxRect& rect) const {
 long CShellIconGrid::HitTest(const wxPoint& point) const { return m_grid.ItemAt(point.x, point.y); }
 
 void CShellIconGrid::Relayout() {
+    // The items in the whole client area; when they do not fit, the
+    // scrollbar takes its strip and the items the rest.
     const wxSize size = GetClientSize();
+    const bool rows = m_grid.GetFlow() == ItemGrid::Flow::Rows;
+    wxScrollBar* bar = rows ? m_vbar : m_hbar;
+    (rows ? m_hbar : m_vbar)->Hide();
     m_grid.SetView(size.x, size.y);
+    const bool needed = m_grid.Lines() > m_grid.LinesPerPage();
+    if (needed) {
+        const int thickness = rows ? bar->GetBestSize().x : bar->GetBestSize().y;
+        if (rows) {
+            m_grid.SetView(size.x - thickness, size.y);
+            bar->SetSize(size.x - thickness, 0, thickness, size.y);
+        } else {
+            m_grid.SetView(size.x, size.y - thickness);
+            bar->SetSize(0, size.y - thickness, size.x, thickness);
+        }
+    }
+    bar->Show(needed);
     UpdateScrollbar();
     if (m_editor && m_editItem >= 0) PlaceEditor(m_editItem);
 }
 
 void CShellIconGrid::UpdateScrollbar() {
-    // Rows scroll up and down, columns sideways; the other bar is not shown.
-    const bool rows = m_grid.GetFlow() == ItemGrid::Flow::Rows;
+    wxScrollBar* bar = m_grid.GetFlow() == ItemGrid::Flow::Rows ? m_vbar : m_hbar;
     const int lines = static_cast<int>(m_grid.Lines()), page = static_cast<int>(m_grid.LinesPerPage());
-    const int top = static_cast<int>(m_grid.GetTop());
-    SetScrollbar(rows ? wxHORIZONTAL : wxVERTICAL, 0, 0, 0);
-    if (lines > page) SetScrollbar(rows ? wxVERTICAL : wxHORIZONTAL, top, page, lines);
-    else SetScrollbar(rows ? wxVERTICAL : wxHORIZONTAL, 0, 0, 0);
+    if ((lines > page) != bar->IsShown()) {
+        Relayout();  // the items came or went past what the view holds
+        return;
+    }
+    if (bar->IsShown()) bar->SetScrollbar(static_cast<int>(m_grid.GetTop()), page, lines, page);
 }
 
 void CShellIconGrid::ScrollTo(long top) {
@@ -133,17 +163,7 @@ void CShellIconGrid::OnSize(wxSizeEvent& e) {
     e.Skip();
 }
 
-void CShellIconGrid::OnScroll(wxScrollWinEvent& e) {
-    const long top = m_grid.GetTop(), page = m_grid.LinesPerPage();
-    const wxEventType t = e.GetEventType();
-    if (t == wxEVT_SCROLLWIN_TOP) ScrollTo(0);
-    else if (t == wxEVT_SCROLLWIN_BOTTOM) ScrollTo(m_grid.MaxTop());
-    else if (t == wxEVT_SCROLLWIN_LINEUP) ScrollTo(top - 1);
-    else if (t == wxEVT_SCROLLWIN_LINEDOWN) ScrollTo(top + 1);
-    else if (t == wxEVT_SCROLLWIN_PAGEUP) ScrollTo(top - page);
-    else if (t == wxEVT_SCROLLWIN_PAGEDOWN) ScrollTo(top + page);
-    else ScrollTo(e.GetPosition());
-}
+void CShellIconGrid::OnScroll(wxScrollEvent& e) { ScrollTo(e.GetPosition()); }
 
 void CShellIconGrid::OnWheel(wxMouseEvent& e) {
     const int delta = e.GetWheelDelta() ? e.GetWheelDelta() : 120;

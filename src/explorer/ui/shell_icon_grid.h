@@ -14,6 +14,7 @@
 #include "explorer/item_grid.h"
 
 class wxListCtrl;
+class wxScrollBar;
 class wxTextCtrl;
 
 class CShellIconGrid : public wxWindow {
@@ -59,7 +60,7 @@ private:
     void OnPaint(wxPaintEvent& e);
     void DrawCell(wxDC& dc, long item, long focus, bool focused);
     void OnSize(wxSizeEvent& e);
-    void OnScroll(wxScrollWinEvent& e);
+    void OnScroll(wxScrollEvent& e);
     void OnWheel(wxMouseEvent& e);
     void OnLeftDown(wxMouseEvent& e);
     void OnLeftUp(wxMouseEvent& e);
@@ -90,6 +91,8 @@ private:
     Items m_items;
     Look m_look = Look::LargeIcons;
     ItemGrid m_grid;
+    wxScrollBar* m_vbar = nullptr;  // rows scroll up and down
+    wxScrollBar* m_hbar = nullptr;  // columns sideways
     long m_anchor = -1;
     // The press that began on an item: a drag, or a click that picks the
     // item out of a selection when the button comes up.

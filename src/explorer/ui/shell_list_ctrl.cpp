@@ -6,6 +6,7 @@
 #include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
+#include "platform/ui/still_scrollbars.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/modified_column.h"
@@ -71,6 +72,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     // its address.
     for (wxWindow* child : GetChildren())
         if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) m_rowsWindow = child;
+    UseStillScrollbars(this);  // the report list scrolls its rows in its own window
     CreateIconGrid();
     m_walkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionWalkTick(); });
     m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
