@@ -42,6 +42,7 @@ void CShellListCtrl::SetView(View view) {
     m_view = view;
     if (view == Details) {
         m_grid->Hide();
+        ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_DEFAULT);
         SetWindowStyleFlag(GetWindowStyleFlag() & ~wxLC_NO_HEADER);
         if (m_rowsWindow) m_rowsWindow->Show();
         ResetColumnWidths();
@@ -52,6 +53,8 @@ void CShellListCtrl::SetView(View view) {
         if (!wasGrid) {
             SetWindowStyleFlag(GetWindowStyleFlag() | wxLC_NO_HEADER);
             if (m_rowsWindow) m_rowsWindow->Hide();
+            // The report list's scrollbars belong to its rows; the grid has its own.
+            ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
             m_grid->SetSize(GetClientSize());
             m_grid->Show();
         }
