@@ -71,7 +71,7 @@ long ItemGrid::ItemAt(int x, int y) const {
 
 long ItemGrid::Moved(long item, GridMove move) const {
     if (m_count <= 0) return -1;
-    if (item < 0 || item >= m_count) return 0;
+    if (item < 0 || item >= m_count) return move == GridMove::End ? m_count - 1 : 0;
     const long last = m_count - 1, per = PerLine();
     const bool rows = m_flow == Flow::Rows;
     // Across lines: to the same place in the next line, or to the last item

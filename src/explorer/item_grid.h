@@ -47,8 +47,8 @@ public:
     // The item whose cell holds the point, or -1.
     long ItemAt(int x, int y) const;
 
-    // Where a key takes the focus from `item` (-1: none yet, any key goes to
-    // the first item); -1 when there are no items. Along a line the arrow
+    // Where a key takes the focus from `item` (-1: none yet, End goes to the
+    // last item and any other key to the first); -1 when there are no items. Along a line the arrow
     // moves by one, across lines by a line; a page moves by the lines in
     // view, one screen of rows or of columns.
     long Moved(long item, GridMove move) const;

@@ -63,6 +63,7 @@ TEST(ItemGrid, KeysMoveAlongAndAcrossLinesAndByScreens) {
         {F::Columns, 10000, 5, GridMove::Down, 6},
         {F::Columns, 10000, 5, GridMove::Left, 5},
         {F::Rows, 10000, -1, GridMove::Down, 0},  // no focus yet: the first item
+        {F::Rows, 10000, -1, GridMove::End, 9999},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Grid(c.flow, c.count).Moved(c.item, c.move), c.to)
