@@ -11,7 +11,8 @@
 // launch_watch returns once the caller has ended the program.
 //   launch_watch --after PID IDLE_MS -- COMMAND ARGS...
 // runs COMMAND to its end (say, xdotool sending a key to PID's window) and
-// prints the milliseconds from COMMAND's start until PID went idle again.
+// prints "ms cpu_ms": the milliseconds from COMMAND's start until PID went
+// idle again, and the CPU time PID used meanwhile (all its threads).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -109,6 +110,7 @@ pid_t Spawn(char** args) {
 }
 
 int After(pid_t pid, int idleMs, char** command) {
+    const long long cpu0 = CpuNs(pid);
     const auto t0 = Clock::now();
     pid_t child = Spawn(command);
     if (child < 0) return 2;
@@ -120,7 +122,8 @@ int After(pid_t pid, int idleMs, char** command) {
     }
     double idleAt = WaitIdle(pid, idleMs, t0);
     if (idleAt < 0) { std::fprintf(stderr, "launch_watch: %d did not go idle\n", pid); return 1; }
-    std::printf("%.0f\n", idleAt);
+    const long long cpu1 = CpuNs(pid);
+    std::printf("%.0f %.0f\n", idleAt, cpu0 >= 0 && cpu1 >= 0 ? (cpu1 - cpu0) / 1e6 : -1.0);
     return 0;
 }
 

@@ -168,17 +168,7 @@ TEST_F(ClipboardNames, DraggedBetweenPanesEveryNameArrives) {
     ASSERT_TRUE(g_pLeftView->m_wndList->GetItemRect(0, row));
     const wxPoint from = g_pLeftView->m_wndList->ClientToScreen(wxPoint(row.x + 30, row.y + row.height / 2));
     const wxPoint to = g_pRightView->m_wndList->GetItemArea()->GetScreenRect().GetPosition() + wxPoint(80, 120);
-    std::vector<std::string> drag = {"mousemove", std::to_string(from.x), std::to_string(from.y), "sleep", "0.3",
-                                     "mousedown", "1"};
-    for (int step = 1; step <= 12; ++step) {
-        const wxPoint p = from + (to - from) * step / 12;
-        for (const std::string& a : {std::string("sleep"), std::string("0.08"), std::string("mousemove"),
-                                     std::to_string(p.x), std::to_string(p.y)})
-            drag.push_back(a);
-    }
-    for (const char* a : {"sleep", "0.4", "mouseup", "1"}) drag.push_back(a);
-    ChildProcess user = SpawnProcess(FindSystemTool("xdotool"), drag);
-    ASSERT_TRUE(PumpUntil([&] { return user.HasEnded(); }, 15s));
+    Drag(from, to);
     ASSERT_TRUE(PumpUntil([&] { return NamesIn(dst.path()).size() == kNames.size(); }, 10s)) << NamesIn(dst.path()).size();
     EXPECT_EQ(NamesIn(dst.path()), AllNames());
     EXPECT_TRUE(NamesIn(src.path()).empty());

@@ -8,10 +8,13 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/settings.h"
@@ -264,26 +267,30 @@ TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
     EXPECT_GT(details.second.y, details.first.y);
     EXPECT_EQ(details.last.x, details.first.x);
 
-    // Large icons: a 32-pixel icon over each name, flowing down and on into
-    // further columns.
+    // Large icons: a 32-pixel icon over each name, in rows across the
+    // view and on down.
     next();
-    EXPECT_TRUE(list->HasFlag(wxLC_ICON));
+    EXPECT_EQ(list->GetView(), CShellListCtrl::LargeIcons);
     Layout large = LayoutOf(list);
     EXPECT_GT(large.first.height, 50);
-    EXPECT_GT(large.second.y, large.first.y);
-    EXPECT_GT(large.last.x, large.first.x);
+    EXPECT_EQ(large.second.y, large.first.y);
+    EXPECT_GT(large.second.x, large.first.x);
+    EXPECT_GT(large.last.y, large.first.y);
 
-    // Small icons: a 16-pixel icon over each name, lower than the large ones.
+    // Small icons: a 16-pixel icon beside each name, lower than the large
+    // ones, in rows as well.
     next();
-    EXPECT_TRUE(list->HasFlag(wxLC_SMALL_ICON));
+    EXPECT_EQ(list->GetView(), CShellListCtrl::SmallIcons);
     Layout small = LayoutOf(list);
     EXPECT_LT(small.first.height, large.first.height);
-    EXPECT_GT(small.first.height, 40);
-    EXPECT_GT(small.last.x, small.first.x);
+    EXPECT_EQ(small.second.y, small.first.y);
+    EXPECT_GT(small.second.x, small.first.x);
+    EXPECT_GT(small.last.y, small.first.y);
 
-    // List: one line per name beside its icon, in columns.
+    // List: one line per name beside its icon, down each column and on into
+    // the next.
     next();
-    EXPECT_TRUE(list->HasFlag(wxLC_LIST));
+    EXPECT_EQ(list->GetView(), CShellListCtrl::ListView);
     Layout column = LayoutOf(list);
     EXPECT_LT(column.first.height, 30);
     EXPECT_EQ(column.second.x, column.first.x);
@@ -293,7 +300,7 @@ TEST_F(FileListItems, TheViewsButtonGoesThroughTheIconListAndDetailsLayouts) {
 
     // And back to details; the selected file stayed selected throughout.
     next();
-    EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+    EXPECT_EQ(list->GetView(), CShellListCtrl::Details);
     EXPECT_EQ(list->GetColumnCount(), 4);
     EXPECT_EQ(LayoutOf(list).first, details.first);
     EXPECT_EQ(Selected(list), (std::vector<std::string>{"clip102.mp4"}));
@@ -308,9 +315,14 @@ namespace {
 int DarkNamePixels(CShellListCtrl* list, int row) {
     wxRect rect;
     EXPECT_TRUE(list->GetItemRect(row, rect));
-    // The name lies under the 32-pixel icon.
-    const wxRect name(rect.x, rect.y + 36, rect.width, rect.height - 36);
-    const wxImage shot = GrabScreen(wxRect(list->GetItemArea()->ClientToScreen(name.GetPosition()), name.GetSize()));
+    // The name lies under the 32-pixel icon, or beside the 16-pixel one; in
+    // the details view the other columns lie beyond the pane's edge.
+    const wxRect name = list->GetView() == CShellListCtrl::LargeIcons
+                            ? wxRect(rect.x, rect.y + 36, rect.width, rect.height - 36)
+                            : wxRect(rect.x + 24, rect.y, rect.width - 24, rect.height);
+    const wxRect shown =
+        wxRect(list->ClientToScreen(name.GetPosition()), name.GetSize()).Intersect(list->GetItemArea()->GetScreenRect());
+    const wxImage shot = GrabScreen(shown);
     return CountPixels(shot, [](const wxColour& c) { return c.Red() < 70 && c.Green() < 70 && c.Blue() < 70; });
 }
 
@@ -320,7 +332,7 @@ TEST_F(FileListItems, CutItemsLookCutInTheIconViews) {
     CShellListCtrl* list = Show(dir.path(), 3);
     wxButton* views = g_pLeftView->m_btnViews;
     Click(views, wxPoint(views->GetSize().x / 2, views->GetSize().y / 2));
-    ASSERT_TRUE(PumpUntil([&] { return list->HasFlag(wxLC_ICON); }));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetView() == CShellListCtrl::LargeIcons; }));
     PumpFor(300ms);
     ASSERT_GT(DarkNamePixels(list, 0), 0);  // names are drawn dark
 
@@ -404,5 +416,154 @@ TEST_F(FileListItems, FiveThousandPastedFilesAreListedSelectedAndTheListAnswersA
     EXPECT_EQ(Selected(right), (std::vector<std::string>{"clip10003.mp4"}));
     EXPECT_TRUE(Asked().empty());
 }
+
+}  // namespace
+
+namespace {
+
+// Each view of a folder of 10,000 files, as the user walks, selects, cuts,
+// renames, deletes and drags its items.
+class FileListViews : public FileListItems, public ::testing::WithParamInterface<CShellListCtrl::View> {
+protected:
+    // File mode: a drop moves the files (conversion mode would convert them).
+    FileListViews() { m_fileMode = true; }
+
+    // Shows the view by the pane's views button (it goes Details, Large
+    // Icons, Small Icons, List); a click on an item gives the list the keys.
+    void ChooseView(CShellListCtrl* list, CShellListCtrl::View view) {
+        wxButton* views = g_pLeftView->m_btnViews;
+        for (int i = 0; i < 4 && list->GetView() != view; ++i) {
+            Click(views, wxPoint(views->GetSize().x / 2, views->GetSize().y / 2));
+            PumpFor(200ms);
+        }
+        ASSERT_EQ(list->GetView(), view);
+    }
+
+    // The part of the item that the list shows, when it shows its whole
+    // height (in the details view the last columns may lie past the edge).
+    static std::optional<wxRect> OnScreen(CShellListCtrl* list, int item) {
+        wxRect rect;
+        if (!list->GetItemRect(item, rect)) return std::nullopt;
+        const wxRect screen(list->ClientToScreen(rect.GetPosition()), rect.GetSize());
+        const wxRect area = list->GetItemArea()->GetScreenRect();
+        if (screen.GetTop() < area.GetTop() || screen.GetBottom() > area.GetBottom()) return std::nullopt;
+        const wxRect shown = screen.Intersect(area);
+        if (shown.IsEmpty()) return std::nullopt;
+        return shown;
+    }
+
+    // The item is on screen with the selection's colour behind its name.
+    static bool LooksSelected(CShellListCtrl* list, int item) {
+        const auto rect = OnScreen(list, item);
+        if (!rect) return false;
+        const wxColour mark = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        return CountPixels(GrabScreen(*rect), [&](const wxColour& c) { return Near(c, mark); }) > 30;
+    }
+
+    static int SoleSelected(CShellListCtrl* list) {
+        const auto rows = list->GetSelectedRows();
+        return rows.size() == 1 ? rows[0] : -1;
+    }
+
+};
+
+TEST_P(FileListViews, KeysSelectionCutRenameMenuAndDragActOnTheRightItems) {
+    constexpr int kFiles = 10000;
+    TempDir dir;
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "clip%05d.mp4", i);
+        std::ofstream(dir.file(name)) << "x";
+    }
+    CShellListCtrl* list = Show(dir.path(), kFiles);
+    ChooseView(list, GetParam());
+    const auto name = [&](int item) { return list->GetItemText(item).utf8_string(); };
+
+    // End: the last item, selected and in view.
+    ClickRow(list, 0);
+    ASSERT_EQ(SoleSelected(list), 0);
+    Type(WXK_END);
+    EXPECT_EQ(SoleSelected(list), kFiles - 1);
+    EXPECT_TRUE(LooksSelected(list, kFiles - 1));
+
+    // PageDown: a screen on per press, the view with it.
+    Type(WXK_HOME);
+    ASSERT_EQ(SoleSelected(list), 0);
+    const int page = list->GetCountPerPage();
+    ASSERT_GT(page, 1);
+    Type(WXK_PAGEDOWN);
+    const int first = SoleSelected(list);
+    EXPECT_GE(first, page - 1);
+    EXPECT_TRUE(LooksSelected(list, first));
+    Type(WXK_PAGEDOWN);
+    const int second = SoleSelected(list);
+    EXPECT_GE(second, first + page - 1);
+    EXPECT_TRUE(LooksSelected(list, second));
+    EXPECT_FALSE(OnScreen(list, 0));
+
+    // Select All: every item, and those on screen show it.
+    Type('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetSelectedItemCount() == kFiles; }));
+    const int top = list->GetTopItem();
+    EXPECT_TRUE(LooksSelected(list, top));
+    EXPECT_TRUE(LooksSelected(list, top + 1));
+
+    // Cut: the cut item's name turns pale, its neighbour's stays dark.
+    ClickRow(list, top + 1);
+    Type('X', wxMOD_CONTROL);
+    ClickRow(list, top + 3);
+    ASSERT_EQ(SoleSelected(list), top + 3);
+    PumpFor(200ms);
+    EXPECT_EQ(DarkNamePixels(list, top + 1), 0);
+    EXPECT_GT(DarkNamePixels(list, top + 2), 0);
+
+    // The context menu's Delete takes the item under the pointer, not the
+    // selected one.
+    const std::string deleted = name(top + 4), kept = name(top + 3);
+    m_reply = wxID_YES;
+    ContextMenu(list, RowPoint(list, top + 4), "Up Up Up Return");
+    EXPECT_TRUE(PumpUntil([&] { return !fs::exists(dir.file(deleted)); }, 10s)) << deleted;
+    EXPECT_TRUE(fs::exists(dir.file(kept)));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == kFiles - 1; }, 10s));
+
+    // F2 renames the selected item.
+    const int renamed = list->GetTopItem() + 2;
+    const std::string old = name(renamed);
+    ClickRow(list, renamed);
+    Type(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 10s));
+    wxTextCtrl* edit = list->GetEditControl();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SelectAll();
+    wxUIActionSimulator().Text("renamed.mp4");
+    PumpFor(150ms);
+    Type(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(dir.file("renamed.mp4")); }, 10s));
+    EXPECT_FALSE(fs::exists(dir.file(old)));
+
+    // A drag onto the other pane moves the item it began on.
+    const int dragged = list->GetTopItem() + 1;
+    const std::string moved = name(dragged);
+    ClickRow(list, dragged);
+    m_reply = wxID_OK;  // the move question
+    Drag(RowPoint(list, dragged), g_pRightView->m_wndList->GetItemArea()->GetScreenRect().GetPosition() + wxPoint(80, 120));
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(m_empty.file(moved)); }, 10s)) << moved;
+    EXPECT_FALSE(fs::exists(dir.file(moved)));
+}
+
+std::string ViewName(const ::testing::TestParamInfo<CShellListCtrl::View>& info) {
+    switch (info.param) {
+    case CShellListCtrl::LargeIcons: return "LargeIcons";
+    case CShellListCtrl::SmallIcons: return "SmallIcons";
+    case CShellListCtrl::ListView: return "List";
+    case CShellListCtrl::Details: return "Details";
+    }
+    return "View";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, FileListViews,
+                         ::testing::Values(CShellListCtrl::Details, CShellListCtrl::LargeIcons,
+                                           CShellListCtrl::SmallIcons, CShellListCtrl::ListView),
+                         ViewName);
 
 }  // namespace

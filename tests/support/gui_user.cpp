@@ -6,6 +6,7 @@
 #include "app/ui/main_frame.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
+#include "platform/process.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
@@ -59,6 +60,22 @@ void RunningProgram::Type(int key, int modifiers) {
     wxUIActionSimulator sim;
     sim.Char(key, modifiers);
     PumpFor(200ms);
+}
+
+void RunningProgram::Drag(const wxPoint& from, const wxPoint& to) {
+    const std::string xdotool = FindSystemTool("xdotool");
+    ASSERT_FALSE(xdotool.empty()) << "xdotool is not installed";
+    std::vector<std::string> drag = {"mousemove", std::to_string(from.x), std::to_string(from.y), "sleep", "0.3",
+                                     "mousedown", "1"};
+    for (int step = 1; step <= 12; ++step) {
+        const wxPoint p = from + (to - from) * step / 12;
+        for (const std::string& a : {std::string("sleep"), std::string("0.08"), std::string("mousemove"),
+                                     std::to_string(p.x), std::to_string(p.y)})
+            drag.push_back(a);
+    }
+    for (const char* a : {"sleep", "0.4", "mouseup", "1"}) drag.push_back(a);
+    ChildProcess user = SpawnProcess(xdotool, drag);
+    ASSERT_TRUE(PumpUntil([&] { return user.HasEnded(); }, 15s));
 }
 
 std::vector<std::string> RunningProgram::Asked() const {

@@ -34,6 +34,10 @@ protected:
     // On the name of a row.
     static void ClickRow(CShellListCtrl* list, int row, bool right = false, bool twice = false);
     static void Type(int key, int modifiers = 0);
+    // A drag with the left button between two screen points, in steps, by
+    // xdotool (the toolkit's simulator cannot hold the button across a
+    // drag-and-drop); returns when the button is up.
+    static void Drag(const wxPoint& from, const wxPoint& to);
 
     // What the program asked since the start (message texts or dialog titles).
     std::vector<std::string> Asked() const;

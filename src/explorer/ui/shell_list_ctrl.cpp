@@ -6,6 +6,7 @@
 #include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
+#include "platform/ui/still_scrollbars.h"
 #include "platform/shell_open.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/modified_column.h"
@@ -33,6 +34,7 @@
 #include "explorer/shell_file_rules.h"
 #include "explorer/ui/context_menu_ui.h"
 #include "explorer/ui/pt_tree_list.h"
+#include "explorer/ui/shell_icon_grid.h"
 #include "explorer/ui/shell_notify.h"
 
 namespace {
@@ -65,39 +67,49 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_ITEM_SELECTED, &CShellListCtrl::OnSelected, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CShellListCtrl::OnSelected, this);
     m_detailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestItemDetails(); });
-    // Coming back into the list shows its selection's (or folder's) details.
-    GetItemArea()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
-        e.Skip();
-        OnItemChanged(false);
-    });
+    // The rows' window is one of the control's children (the other is the
+    // column header); its type is private to the toolkit, so it is found by
+    // its address.
+    for (wxWindow* child : GetChildren())
+        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) m_rowsWindow = child;
+    UseStillScrollbars(this);  // the report list scrolls its rows in its own window
+    CreateIconGrid();
     m_walkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionWalkTick(); });
     m_folderDetailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (GetSelectedItemCount() == 0) RequestFolderDetails();
     });
     Bind(wxEVT_CONTEXT_MENU, &CShellListCtrl::OnContextMenu, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CShellListCtrl::OnBeginDrag, this);
-    GetItemArea()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        m_clickedSoleRow = GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
-        e.Skip();
-    });
-    GetItemArea()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
-        ++m_nRightPresses;
-        e.Skip();
-    });
-    // Alt+F12 starts and stops the selection walk (the key event carries the
-    // modifiers as they were when the key was pressed); Backspace and Alt+Up
-    // go to the parent folder, and the list keeps the keyboard.
-    GetItemArea()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        const int key = e.GetKeyCode(), modifiers = e.GetModifiers();
-        if (key == WXK_F12 && modifiers == wxMOD_ALT) ToggleSelectionWalk();
-        else if ((key == WXK_BACK && modifiers == wxMOD_NONE) ||
-                 ((key == WXK_UP || key == WXK_NUMPAD_UP) && modifiers == wxMOD_ALT)) {
-            if (m_pTree) m_pTree->SelectParentFolder();
-        } else e.Skip();
-    });
-    GetItemArea()->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-        if (!OnTypeAhead(e)) e.Skip();
-    });
+    for (wxWindow* area : GetItemAreas()) {
+        // Coming back into the list shows its selection's (or folder's) details.
+        area->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            OnItemChanged(false);
+        });
+        area->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            m_clickedSoleRow =
+                GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+            e.Skip();
+        });
+        area->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+            ++m_nRightPresses;
+            e.Skip();
+        });
+        // Alt+F12 starts and stops the selection walk (the key event carries
+        // the modifiers as they were when the key was pressed); Backspace and
+        // Alt+Up go to the parent folder, and the list keeps the keyboard.
+        area->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            const int key = e.GetKeyCode(), modifiers = e.GetModifiers();
+            if (key == WXK_F12 && modifiers == wxMOD_ALT) ToggleSelectionWalk();
+            else if ((key == WXK_BACK && modifiers == wxMOD_NONE) ||
+                     ((key == WXK_UP || key == WXK_NUMPAD_UP) && modifiers == wxMOD_ALT)) {
+                if (m_pTree) m_pTree->SelectParentFolder();
+            } else e.Skip();
+        });
+        area->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+            if (!OnTypeAhead(e)) e.Skip();
+        });
+    }
     InitFileOps();
     SetLive(true);
 }
@@ -109,13 +121,9 @@ CShellListCtrl::~CShellListCtrl() {
     StopWatcher();
 }
 
-wxWindow* CShellListCtrl::GetItemArea() const {
-    // The rows' window is one of the control's children (the other is the
-    // column header); its type is private to the toolkit, so it is found by
-    // its address.
-    for (wxWindow* child : GetChildren())
-        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) return child;
-    return const_cast<CShellListCtrl*>(this);
+void CShellListCtrl::ResetColumnWidths() {
+    const auto& cols = Columns();
+    for (int c = 0; c < static_cast<int>(cols.size()); ++c) SetColumnWidth(c, ColumnWidth(*this, cols[c]));
 }
 
 void CShellListCtrl::NotifyOwner(int code) { SendShellNotify(GetParent(), code); }
@@ -166,7 +174,7 @@ void CShellListCtrl::OnRowsChanged() {
     KeptSelection kept = std::move(m_kept);
     m_kept = {};
     const long count = static_cast<long>(Rows().size());
-    if (const auto& span = ChangedRows(); span && IsVirtual() && kept.folder == GetShownFolder()) {
+    if (const auto& span = ChangedRows(); span && kept.folder == GetShownFolder()) {
         // Updated from what changed: rows outside the span show the same
         // items as before, with their states and pixels.
         if (span->empty()) return;
@@ -185,11 +193,13 @@ void CShellListCtrl::OnRowsChanged() {
     if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
     if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
         SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
-    if (IsVirtual()) SetItemCount(count);
-    else InsertRowItems();
-    // Another folder is shown from its first row: the rows under the pointer
-    // are the rows drawn there.
-    if (kept.folder != GetShownFolder()) Scroll(0, 0);
+    SetItemCount(count);
+    // Another folder is shown from its first item in every view: the items
+    // under the pointer are the items drawn there.
+    if (kept.folder != GetShownFolder()) {
+        Scroll(0, 0);
+        if (m_grid) m_grid->ScrollToTop();
+    }
     if (kept.folder == GetShownFolder() && count > 0) RestoreSelection(kept, 0, count - 1, false);
     FollowEditedItem();
     Refresh();
@@ -201,34 +211,16 @@ void CShellListCtrl::FollowEditedItem() {
     if (!edit || m_renamePath.empty()) return;
     for (size_t i = 0; i < Rows().size(); ++i) {
         if (GetItemPath(static_cast<int>(i)) != m_renamePath) continue;
+        if (InGrid()) {
+            m_grid->PlaceEditor(static_cast<long>(i));
+            return;
+        }
         wxRect rect;  // in the list's coordinates; the editor lies in the rows' window
         if (!GetItemRect(static_cast<long>(i), rect)) return;
         const int y = GetItemArea()->ScreenToClient(ClientToScreen(rect.GetPosition())).y;
         edit->Move(edit->GetPosition().x, y + (rect.height - edit->GetSize().y) / 2);
         return;
     }
-}
-
-void CShellListCtrl::InsertRowItems() {
-    Freeze();
-    DeleteAllItems();
-    const bool large = m_view == LargeIcons;
-    const auto& rows = Rows();
-    for (size_t i = 0; i < rows.size(); ++i)
-        InsertItem(static_cast<long>(i), wxString::FromUTF8(NameText(rows[i])), RowImage(rows[i], large));
-    RefreshRowLooks();
-    Thaw();
-}
-
-void CShellListCtrl::RefreshRowLooks() {
-    if (!IsVirtual()) {
-        const wxColour normal = GetForegroundColour();
-        for (long i = 0; i < GetItemCount(); ++i) {
-            const wxListItemAttr* attr = OnGetItemAttr(i);
-            SetItemTextColour(i, attr ? attr->GetTextColour() : normal);
-        }
-    }
-    Refresh();
 }
 
 void CShellListCtrl::RestoreSelection(const KeptSelection& kept, long first, long last, bool exact) {
@@ -365,29 +357,6 @@ void CShellListCtrl::RefreshAll() {
     g_bDetailsBusy = false;
 }
 
-void CShellListCtrl::SetView(View view) {
-    // The toolkit flows icons top to bottom, then into the next column.
-    long type = wxLC_REPORT | wxLC_VIRTUAL;
-    switch (view) {
-    case LargeIcons: type = wxLC_ICON; break;
-    case SmallIcons: type = wxLC_SMALL_ICON; break;
-    case ListView: type = wxLC_LIST; break;
-    case Details: break;
-    }
-    // The selection stays on its items; the list is emptied in its old
-    // layout and filled again in the new one.
-    OnRowsChanging();
-    if (IsVirtual()) SetItemCount(0);
-    else DeleteAllItems();
-    SetWindowStyleFlag((GetWindowStyleFlag() & ~(wxLC_MASK_TYPE | wxLC_MASK_ALIGN | wxLC_VIRTUAL)) | type);
-    m_view = view;
-    if (view == Details) {
-        const auto& cols = Columns();
-        for (int c = 0; c < 4; ++c) SetColumnWidth(c, ColumnWidth(*this, cols[c]));
-    }
-    OnRowsChanged();
-}
-
 void CShellListCtrl::OnActivated(wxListEvent& e) {
     const long i = e.GetIndex();
     if (i < 0 || i >= static_cast<long>(Rows().size())) return;
@@ -413,7 +382,7 @@ void CShellListCtrl::OnColumnClick(wxListEvent& e) {
 
 wxTextCtrl* CShellListCtrl::EditLabel(long item, wxClassInfo* textControlClass) {
     m_bEditByUs = true;
-    wxTextCtrl* edit = wxListCtrl::EditLabel(item, textControlClass);
+    wxTextCtrl* edit = InGrid() ? m_grid->StartEdit(item) : wxListCtrl::EditLabel(item, textControlClass);
     m_bEditByUs = false;
     return edit;
 }

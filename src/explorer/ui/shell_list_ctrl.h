@@ -1,7 +1,9 @@
 #pragma once
-// The file list of an explorer pane: a virtual report list over the rows of
+// The file list of an explorer pane: a virtual list over the rows of
 // CShellListModel, so that folders of many thousand files fill and select
-// at once.
+// at once. The details view is the toolkit's virtual report list; the icon
+// and list views draw the same items in CShellIconGrid, with the selection
+// and focus that the report list keeps for every view.
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
@@ -22,6 +24,7 @@
 #include "explorer/type_ahead.h"
 
 class CPT_TreeList;
+class CShellIconGrid;
 
 class CShellListCtrl : public wxListCtrl, public CShellListModel {
 public:
@@ -72,17 +75,33 @@ public:
     // Files dropped at `point` (item-area coordinates), handled once the
     // drag has ended.
     void OnDropFiles(const wxPoint& point, const std::vector<std::string>& files);
-    // The window of the rows, which receives their mouse events.
+    // The window of the items in the present view, which receives their
+    // mouse events; the other views' windows are in GetItemAreas too.
     wxWindow* GetItemArea() const;
+    std::vector<wxWindow*> GetItemAreas() const;
 
     // Starts the label edit of a row for the program (F2, Rename, a new
     // folder); the list's own slow-click edit is checked against the click.
     wxTextCtrl* EditLabel(long item, wxClassInfo* textControlClass = wxCLASSINFO(wxTextCtrl));
 
     View GetView() const { return m_view; }
-    // Details is a virtual report list (fast on big folders); the icon and
-    // list views are the toolkit's own layouts, filled with one item per row.
+    // The selection, the focus and the items stay; only the window that
+    // shows them changes (shell_list_ctrl_views.cpp).
     void SetView(View view);
+    // What the toolkit's list answers in the details view, answered in every
+    // view: rectangles in the list's client coordinates, points in the item
+    // area's.
+    bool GetItemRect(long item, wxRect& rect, int code = wxLIST_RECT_BOUNDS) const;
+    long HitTest(const wxPoint& point, int& flags, long* subItem = nullptr) const;
+    bool EnsureVisible(long item);
+    long GetTopItem() const;
+    int GetCountPerPage() const;
+    wxTextCtrl* GetEditControl() const;
+    bool SetItemState(long item, long state, long stateMask);
+    void SetItemCount(long count);
+    void RefreshItems(long from, long to);
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    void SetFocus() override;
     void ShowContextMenuAt(const wxPoint& screen);
 
     // Text of a cell (virtual list).
@@ -112,10 +131,11 @@ private:
     wxBitmap RowIcon(int row) const;
     // The image of a row in the small (16) or the large (32) image list.
     int RowImage(const ShellRow& row, bool large) const;
-    // Fills a list that is not virtual with the rows.
-    void InsertRowItems();
-    // Shows the cut look of the rows anew.
-    void RefreshRowLooks();
+    // The icon and list views' window, made with the list.
+    void CreateIconGrid();
+    bool InGrid() const { return m_view != Details; }
+    // The details view's columns at their first widths.
+    void ResetColumnWidths();
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
@@ -168,6 +188,8 @@ private:
     // began: the rename acts on it whatever rows come and go meanwhile.
     std::string m_renamePath;
     View m_view = Details;
+    wxWindow* m_rowsWindow = nullptr;  // the report list's rows
+    CShellIconGrid* m_grid = nullptr;  // the icon and list views' items
     mutable wxImageList m_images;                      // folder, file, then one per file type
     mutable wxImageList m_largeImages;                 // the same at 32 x 32
     mutable std::map<std::string, int> m_typeImages;  // content type (and link) -> image

@@ -78,20 +78,22 @@ std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
 }  // namespace
 
 void CShellListCtrl::InitFileOps() {
-    GetItemArea()->SetDropTarget(new ListDropTarget(this));
-    // A shortcut's row shows its description as the row's tip.
-    GetItemArea()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
-        e.Skip();
-        int flags = 0;
-        const long hit = HitTest(e.GetPosition(), flags);
-        wxString tip;
-        if (hit >= 0 && hit < static_cast<long>(Rows().size()) && (flags & wxLIST_HITTEST_ONITEM) &&
-            !Rows()[hit].linkTarget.empty())
-            tip = wxString::FromUTF8(ShortcutDescription(Rows()[hit].linkTarget));
-        if (GetItemArea()->GetToolTipText() == tip) return;
-        if (tip.empty()) GetItemArea()->UnsetToolTip();
-        else GetItemArea()->SetToolTip(tip);
-    });
+    for (wxWindow* area : GetItemAreas()) {
+        area->SetDropTarget(new ListDropTarget(this));
+        // A shortcut's item shows its description as the item's tip.
+        area->Bind(wxEVT_MOTION, [this, area](wxMouseEvent& e) {
+            e.Skip();
+            int flags = 0;
+            const long hit = HitTest(e.GetPosition(), flags);
+            wxString tip;
+            if (hit >= 0 && hit < static_cast<long>(Rows().size()) && (flags & wxLIST_HITTEST_ONITEM) &&
+                !Rows()[hit].linkTarget.empty())
+                tip = wxString::FromUTF8(ShortcutDescription(Rows()[hit].linkTarget));
+            if (area->GetToolTipText() == tip) return;
+            if (tip.empty()) area->UnsetToolTip();
+            else area->SetToolTip(tip);
+        });
+    }
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
@@ -115,14 +117,14 @@ std::vector<std::string> CShellListCtrl::GetSelectedPaths() {
         paths.push_back(*p);
         if (g_bMarkAsCut) m_cutPaths.insert(*p);
     }
-    RefreshRowLooks();
+    Refresh();
     return paths;
 }
 
 void CShellListCtrl::ClearCutMarks() {
     if (m_cutPaths.empty()) return;
     m_cutPaths.clear();
-    RefreshRowLooks();
+    Refresh();
 }
 
 bool CShellListCtrl::CopyPathsToClipboard(const std::vector<std::string>& paths) {

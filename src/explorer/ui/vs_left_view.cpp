@@ -64,14 +64,16 @@ CvsLeftView::CvsLeftView(wxWindow* parent, bool isLeft)
         Activate();
         e.Skip();
     });
-    m_wndList->GetItemArea()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        Activate();
-        e.Skip();
-    });
-    m_wndList->GetItemArea()->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
-        Activate();
-        e.Skip();
-    });
+    for (wxWindow* area : m_wndList->GetItemAreas()) {
+        area->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            Activate();
+            e.Skip();
+        });
+        area->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+            Activate();
+            e.Skip();
+        });
+    }
 
     if (isLeft) g_pLeftView = this;
     else g_pRightView = static_cast<CvsRightView*>(this);
