@@ -12,6 +12,7 @@
 #include "platform/http_client.h"
 #include "platform/maker_server.h"
 #include "platform/paths.h"
+#include "platform/picture_header.h"
 #include "platform/shell_open.h"
 
 namespace {
@@ -38,15 +39,17 @@ bool IsTextType(const std::string& contentType) {
     return t.empty() || StartsWith(t, "text/") || t == "application/xhtml+xml" || t == "application/xml";
 }
 
-bool Download(const std::string& url, const std::string& path) {
+// A picture that a site's icon may be made from; empty when the download
+// fails or its header is refused.
+std::string DownloadFaviconPicture(const std::string& url) {
     HttpRequest request;
     request.url = url;
     request.followRedirects = true;
     request.totalTimeoutMs = kPageFetchTimeoutMs;
-    request.maxBodyBytes = 1u << 20;
-    request.saveToFile = path;
+    request.maxBodyBytes = kFaviconMaxBytes;
     const HttpResponse r = HttpFetch(request);
-    return r.ok && r.status == 200;
+    if (!r.ok || r.status != 200) return {};
+    return PictureProblem(r.body, kFaviconMaxSide).empty() ? r.body : std::string();
 }
 
 }  // namespace
@@ -148,12 +151,25 @@ std::string FaviconFolder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-bool FetchFavicon(const std::string& pageUrl, const std::string& cachePath) {
-    if (::access(cachePath.c_str(), R_OK) == 0) return true;
+bool IsCachedFavicon(const std::string& cachePath) {
+    std::string bytes;
+    return ReadPictureFile(cachePath, bytes, kFaviconMaxBytes) && PictureProblem(bytes, kFaviconSide).empty();
+}
+
+FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePath) {
+    FaviconFetch fetch;
+    // A file that is not an icon as it is shown (one cached whole by an
+    // older version, or a damaged one) is fetched again.
+    if (IsCachedFavicon(cachePath)) {
+        fetch.cached = true;
+        return fetch;
+    }
     const std::string address = FaviconDownloadAddress(pageUrl);
-    if (address.empty()) return false;
+    if (address.empty()) return fetch;
     ::unlink(cachePath.c_str());
-    return Download(address, cachePath) || Download(MakerServerUrl(makerserver::kNoIcon), cachePath);
+    fetch.picture = DownloadFaviconPicture(address);
+    if (fetch.picture.empty()) fetch.picture = DownloadFaviconPicture(MakerServerUrl(makerserver::kNoIcon));
+    return fetch;
 }
 
 PageInfo FetchPageInfo(const std::string& url) {
@@ -165,7 +181,9 @@ PageInfo FetchPageInfo(const std::string& url) {
     const std::string folder = FaviconFolder();
     EnsureFolder(folder);
     info.iconFile = GetFaviconFileName(FaviconAddress(url)) + ".ico";
-    if (FetchFavicon(url, folder + info.iconFile)) info.iconPath = folder + info.iconFile;
+    FaviconFetch icon = FetchFavicon(url, folder + info.iconFile);
+    if (icon.cached) info.iconPath = folder + info.iconFile;
+    info.iconPicture = std::move(icon.picture);
     info.title = HasWebScheme(url) ? TitleFromHtml(FetchPageHtml(url)) : std::string();
     return info;
 }

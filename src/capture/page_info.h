@@ -38,16 +38,32 @@ std::string FaviconDownloadAddress(const std::string& pageUrl);
 // The favicon cache folder (the folder of the preferences file, with "/").
 std::string FaviconFolder();
 
-// Makes sure the favicon is in cachePath: a cached file is kept whatever its
-// age; else the site's favicon, else the maker's fallback icon, is
-// downloaded there. True when the file is there afterwards.
-bool FetchFavicon(const std::string& pageUrl, const std::string& cachePath);
+inline constexpr int kFaviconSide = 16;      // the icon shown, and cached
+inline constexpr int kFaviconMaxSide = 256;  // a site's picture larger than this is refused
+inline constexpr std::uint64_t kFaviconMaxBytes = 1u << 20;
+
+// True when the cache file holds an icon as it is shown (a picture of at
+// most kFaviconSide pixels a side).
+bool IsCachedFavicon(const std::string& cachePath);
+
+struct FaviconFetch {
+    bool cached = false;  // the cache file holds the icon
+    std::string picture;  // else the downloaded picture, its header checked
+};
+
+// The favicon of a page: a cached icon is kept whatever its age; else the
+// site's favicon, else the maker's fallback icon, is downloaded, and the
+// first whose header names a picture of at most kFaviconMaxSide pixels a
+// side comes back to be made the cached icon (StoreFaviconIcon, off the
+// user-interface thread). Neither: nothing.
+FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePath);
 
 struct PageInfo {
-    bool notWeb = false;     // not a file://, http:// or https:// address
-    std::string iconFile;    // cache file name without folder
-    std::string iconPath;    // cache file path; empty when no icon is there
-    std::string title;       // cleaned, trimmed
+    bool notWeb = false;      // not a file://, http:// or https:// address
+    std::string iconFile;     // cache file name without folder
+    std::string iconPath;     // cache file path; empty when no icon is cached
+    std::string iconPicture;  // a downloaded picture still to be made the cached icon
+    std::string title;        // cleaned, trimmed
 };
 
 // Fetches title and favicon of `url`. Blocking; safe on any thread.

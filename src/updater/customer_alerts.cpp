@@ -1,7 +1,5 @@
 #include "updater/customer_alerts.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -9,16 +7,13 @@
 #include "app/shared_state.h"
 #include "platform/http_client.h"
 #include "platform/maker_server.h"
-#include "platform/paths.h"
+#include "updater/signed_feed.h"
 #include "updater/update_feed.h"
-#include "updater/update_lists.h"
 #include "updater/update_names.h"
 #include "capture/xml_tag_text.h"
 #include "updater/xml_tag_reader.h"
 
 namespace {
-
-constexpr std::uint64_t kAlertPictureMaxBytes = 8u << 20;
 
 HttpRequest AlertRequest(const std::string& url, const AlertCheckSettings& s) {
     HttpRequest r;
@@ -46,18 +41,19 @@ bool Pause(const std::stop_token& stop, int ms) {
 
 AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& s) {
     AlertCheckResult result;
-    const std::string feedPath = s.tempFolder + kAlertFeedFile;
-    ::unlink(feedPath.c_str());
     HttpRequest feedRequest = AlertRequest(s.feedUrl, s);
-    feedRequest.maxBodyBytes = 1u << 20;
-    feedRequest.saveToFile = feedPath;
-    const HttpResponse feed = HttpFetch(feedRequest);
-    if (!feed.ok || feed.status != 200) return result;
+    feedRequest.maxBodyBytes = kFeedMaxBytes;
+    feedRequest.saveToFile = s.tempFolder + kAlertFeedFile;
+    const SignedFeed feed = FetchSignedFeed(feedRequest, s.programFolder);
+    if (feed.status == SignedFeedStatus::NoKey) {
+        result.problem = NoFeedKeyText(s.programFolder);
+        result.noKey = true;
+    } else if (feed.status == SignedFeedStatus::Unsigned) {
+        result.problem = "The customer alert is not signed by the maker.";
+    }
+    if (feed.status != SignedFeedStatus::Ok) return result;
 
-    std::string bytes;
-    if (!ReadWholeFile(feedPath, bytes, 1u << 20)) return result;
-    const std::string text = FeedPrefix(bytes);
-    if (text.empty()) return result;
+    const std::string text = FeedPrefix(feed.bytes);
     const std::string notification =
         GetXmlTagText(GetXmlTagText(text, "alerts"), "notification");
     if (notification.empty()) return result;
@@ -68,10 +64,10 @@ AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& s) {
     // HttpFetch refuses anything but http and https (a file: picture included).
     HttpRequest pictureRequest = AlertRequest(result.alert.imageUrl, s);
     pictureRequest.maxBodyBytes = kAlertPictureMaxBytes;
-    pictureRequest.saveToFile = s.tempFolder + kAlertPictureFile;
-    const HttpResponse picture = HttpFetch(pictureRequest);
+    HttpResponse picture = HttpFetch(pictureRequest);
     if (!picture.ok || picture.status != 200) return result;
-    result.pictureStored = true;
+    result.picture = std::move(picture.body);
+    result.pictureFetched = true;
     result.show = !result.alert.date.empty() && result.alert.date != s.lastAlertTime;
     return result;
 }
@@ -114,12 +110,17 @@ void RunStartupChecks(std::stop_token stop, const StartupCallbacks& callbacks) {
 
     AlertCheckSettings settings;
     settings.feedUrl = MakerServerUrl(makerserver::kAlertFeed);
-    settings.tempFolder = GetTempFolder();
+    settings.tempFolder = callbacks.tempFolder;
+    settings.programFolder = callbacks.programFolder;
     settings.lastAlertTime = GetLastAlertTime();
     settings.cancel = &stopping;
     if (settings.tempFolder.empty()) return;
     const AlertCheckResult result = CheckCustomerAlerts(settings);
-    if (!result.pictureStored || stop.stop_requested()) return;
+    if (stop.stop_requested()) return;
+    if (!result.problem.empty() && callbacks.alertProblem) callbacks.alertProblem(result.problem, result.noKey);
+    if (!result.pictureFetched) return;
+    if (callbacks.storePicture) callbacks.storePicture(result.picture, settings.tempFolder + kAlertPictureFile);
+    if (stop.stop_requested()) return;
     SetLastAlertTime(result.alert.date);
     if (result.show && callbacks.showAlert) callbacks.showAlert(result.alert);
 }

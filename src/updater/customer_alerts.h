@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -12,9 +13,13 @@ struct CustomerAlert {
     std::string linkUrl;   // what "View Alert" opens (http/https only)
 };
 
+inline constexpr int kAlertPictureMaxSide = 4096;  // a larger picture is refused undecoded
+inline constexpr std::uint64_t kAlertPictureMaxBytes = 8u << 20;
+
 struct AlertCheckSettings {
-    std::string feedUrl;     // MakerServerUrl(makerserver::kAlertFeed)
-    std::string tempFolder;  // ends with "/"
+    std::string feedUrl;        // MakerServerUrl(makerserver::kAlertFeed)
+    std::string tempFolder;     // ends with "/"
+    std::string programFolder;  // holds the maker's key (ends with "/")
     std::string lastAlertTime;
     const std::atomic<bool>* cancel = nullptr;
     long connectTimeoutMs = 10000;
@@ -22,13 +27,19 @@ struct AlertCheckSettings {
 };
 
 struct AlertCheckResult {
-    bool show = false;            // a new alert whose picture is stored
-    bool pictureStored = false;   // then lastAlertTime becomes alert.date
+    bool show = false;             // a new alert whose picture arrived
+    bool pictureFetched = false;   // then lastAlertTime becomes alert.date
     CustomerAlert alert;
+    std::string picture;           // the picture's bytes, as the server sent them
+    // Why the feed was refused unread (a missing or wrong signature, no key);
+    // empty when it was read or simply did not arrive.
+    std::string problem;
+    bool noKey = false;            // the refusal is the missing key
 };
 
-// The alert feed saved as "alert_info.xml", its first <notification> read, the
-// picture stored as "alert.png" (http/https only, at most 8 MiB). `show` when
+// The alert feed saved as "alert_info.xml" and read only when its signature
+// checks out (as the update feed's does); then its first <notification> is
+// read and the picture fetched (http/https only, at most 8 MiB). `show` when
 // the picture arrived and the alert has a date other than lastAlertTime.
 AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& settings);
 
@@ -40,6 +51,13 @@ struct StartupCallbacks {
     // Called on the worker thread; each should post to the frame (CallAfter).
     std::function<void()> requestUpdateCheck;
     std::function<void(const CustomerAlert&)> showAlert;
+    // A refused alert feed: the reason, and whether it is the missing key.
+    std::function<void(const std::string& problem, bool noKey)> alertProblem;
+    // Called on the worker thread with the alert's picture as it arrived: it
+    // stores the picture that the alert dialog shows at `path`.
+    std::function<void(const std::string& picture, const std::string& path)> storePicture;
+    std::string programFolder;  // holds the maker's key
+    std::string tempFolder;     // where the alert's files go
     // The time the worker waits between its steps (tests shorten it).
     int stepDelayMs = 100;
 };

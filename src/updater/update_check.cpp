@@ -1,15 +1,11 @@
 #include "updater/update_check.h"
 
-#include <unistd.h>
-
 #include "platform/http_client.h"
-#include "updater/update_crypto.h"
+#include "updater/signed_feed.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
 
 namespace {
-
-bool Cancelled(const UpdateCheckSettings& s) { return s.cancel && s.cancel->load(); }
 
 UpdateCheckResult Problem(std::string why) {
     UpdateCheckResult r;
@@ -28,8 +24,6 @@ std::string FetchFailureText(const HttpResponse& r) {
 
 }  // namespace
 
-std::string FeedSignatureUrl(const std::string& feedUrl) { return feedUrl + ".sig"; }
-
 std::string UpdateFilesProblem(const std::vector<UpdateFile>& files) {
     std::vector<std::string> names;
     for (const UpdateFile& f : files) {
@@ -41,9 +35,6 @@ std::string UpdateFilesProblem(const std::vector<UpdateFile>& files) {
 }
 
 UpdateCheckResult RunUpdateCheck(const UpdateCheckSettings& s) {
-    const std::string feedPath = s.tempFolder + kUpdateFeedFile;
-    ::unlink(feedPath.c_str());
-
     HttpRequest feedRequest;
     feedRequest.url = s.feedUrl;
     feedRequest.headers = {"Accept-Ranges: bytes"};
@@ -51,27 +42,23 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckSettings& s) {
     feedRequest.connectTimeoutMs = s.connectTimeoutMs;
     feedRequest.totalTimeoutMs = s.totalTimeoutMs;
     feedRequest.maxBodyBytes = kFeedMaxBytes;
-    feedRequest.saveToFile = feedPath;
+    feedRequest.saveToFile = s.tempFolder + kUpdateFeedFile;
     feedRequest.cancel = s.cancel;
-    const HttpResponse feed = HttpFetch(feedRequest);
-    if (Cancelled(s)) return {UpdateCheckOutcome::Cancelled, {}, {}, {}};
-    if (!feed.ok || feed.status != 200) return Problem(FetchFailureText(feed));
-
-    std::string bytes;
-    if (!ReadWholeFile(feedPath, bytes, kFeedMaxBytes))
-        return Problem("The update information could not be read.");
-    if (bytes.empty()) return Problem("The update information is empty.");
-
-    HttpRequest sigRequest = feedRequest;
-    sigRequest.url = FeedSignatureUrl(s.feedUrl);
-    sigRequest.headers = {};
-    sigRequest.maxBodyBytes = kSignatureMaxBytes;
-    sigRequest.saveToFile.clear();
-    const HttpResponse sig = HttpFetch(sigRequest);
-    if (Cancelled(s)) return {UpdateCheckOutcome::Cancelled, {}, {}, {}};
-    if (!sig.ok || sig.status != 200 ||
-        !VerifyFeedSignature(bytes, sig.body, s.programFolder + kFeedPublicKeyFile))
-        return Problem("The update information is not signed by the maker.");
+    const SignedFeed feed = FetchSignedFeed(feedRequest, s.programFolder);
+    switch (feed.status) {
+    case SignedFeedStatus::Ok: break;
+    case SignedFeedStatus::NoKey: {
+        UpdateCheckResult r = Problem(NoFeedKeyText(s.programFolder));
+        r.outcome = UpdateCheckOutcome::NoKey;
+        return r;
+    }
+    case SignedFeedStatus::Cancelled: return {UpdateCheckOutcome::Cancelled, {}, {}, {}};
+    case SignedFeedStatus::FetchFailed: return Problem(FetchFailureText(feed.response));
+    case SignedFeedStatus::Unreadable: return Problem("The update information could not be read.");
+    case SignedFeedStatus::Empty: return Problem("The update information is empty.");
+    case SignedFeedStatus::Unsigned: return Problem("The update information is not signed by the maker.");
+    }
+    const std::string& bytes = feed.bytes;
 
     const LatestRelease latest = FindLatestRelease(FeedPrefix(bytes));
     if (!VersionIsOlder(s.installedVersion, latest.version)) return {UpdateCheckOutcome::NoUpdate, {}, {}, {}};

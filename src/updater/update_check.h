@@ -9,9 +9,6 @@
 // signature, check the signature against the key in the program folder, pick
 // the newest release and compare it with the installed version.
 
-inline constexpr std::uint64_t kFeedMaxBytes = 1u << 20;
-inline constexpr std::uint64_t kSignatureMaxBytes = 1024;
-
 struct UpdateCheckSettings {
     std::string feedUrl;           // MakerServerUrl(makerserver::kUpdateFeed)
     std::string tempFolder;        // where "info.xml" is stored (ends with "/")
@@ -28,6 +25,7 @@ enum class UpdateCheckOutcome {
     Passive,        // critical "-1"
     PassiveNoNote,  // critical "-2"
     Problem,
+    NoKey,          // the program folder holds no maker's key to check the feed with
     Cancelled,
 };
 
@@ -44,6 +42,3 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckSettings& settings);
 // Empty when the files can be downloaded and installed: safe distinct names and
 // a SHA-256 for each; else the reason.
 std::string UpdateFilesProblem(const std::vector<UpdateFile>& files);
-
-// The feed's signature address.
-std::string FeedSignatureUrl(const std::string& feedUrl);

@@ -110,6 +110,11 @@ bool VerifyFeedSignature(const std::string& data, const std::string& signature,
                             data.size()) == 1;
 }
 
+bool FeedKeyUsable(const std::string& publicKeyPath) {
+    const Pkey key = ReadKey(publicKeyPath, false);
+    return key && EVP_PKEY_get_base_id(key.get()) == EVP_PKEY_ED25519;
+}
+
 std::string SignFeed(const std::string& data, const std::string& privateKeyPath) {
     Pkey key = ReadKey(privateKeyPath, true);
     MdCtx ctx(EVP_MD_CTX_new());

@@ -30,6 +30,10 @@ private:
 bool VerifyFeedSignature(const std::string& data, const std::string& signature,
                          const std::string& publicKeyPath);
 
+// True when `publicKeyPath` holds an Ed25519 public key that signatures can
+// be checked with.
+bool FeedKeyUsable(const std::string& publicKeyPath);
+
 // The Ed25519 signature (64 raw bytes) of `data` with the private key in the
 // PEM file `privateKeyPath`; empty on failure.
 std::string SignFeed(const std::string& data, const std::string& privateKeyPath);

@@ -73,5 +73,6 @@ struct UpdateTransition {
 UpdateTransition NextUpdateState(int state, UpdateEvent event);
 
 // The menu text of Check for Updates: by state while both flags are set;
-// empty (leave the menu's own text) otherwise.
+// empty otherwise, for the menu's own text (a stage's text is not left on
+// the menu once its stage is over).
 std::string UpdateMenuText(int state, bool internetConnected, bool updateInProgress);

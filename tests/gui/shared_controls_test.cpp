@@ -20,6 +20,12 @@
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace testsupport;
 using namespace std::chrono_literals;
 
@@ -104,27 +110,34 @@ TEST(SharedControls, EnterInTheEditMovesToTheNextControlAndLeavesTheDialogOpen) 
     dialog.Destroy();
 }
 
-namespace {
-class RecordingLink : public CMisXTHyperLink {
-public:
-    using CMisXTHyperLink::CMisXTHyperLink;
-    bool OpenLink(const wxString& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<wxString> opened;
-};
-}  // namespace
-
+// The desktop's web browser is a stand-in that records what it was asked
+// to open; a real click on the link reaches it through the desktop's
+// default-program lookup, as a user's click does.
 TEST(SharedControls, HyperlinkOpensItsAddressOnceAndCountsAsVisited) {
-    wxFrame frame(nullptr, wxID_ANY, "links");
-    auto* link = new RecordingLink(&frame, wxID_ANY, "Find more skins online", "https://example.org/skins");
+    ASSERT_TRUE(StartWindowManager());
+    const std::string dataHome = std::getenv("XDG_DATA_HOME"), configHome = std::getenv("XDG_CONFIG_HOME");
+    TempDir dir;
+    const std::string log = dir.file("opened.log");
+    const std::string browser = dir.write("browser.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\n");
+    ASSERT_EQ(::chmod(browser.c_str(), 0755), 0);
+    std::filesystem::create_directories(dataHome + "/applications");
+    std::ofstream(dataHome + "/applications/qvtest-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Browser\nExec=" << browser << " %u\n";
+    std::ofstream(configHome + "/mimeapps.list") << "[Default Applications]\n"
+                                                    "x-scheme-handler/http=qvtest-browser.desktop\n"
+                                                    "x-scheme-handler/https=qvtest-browser.desktop\n";
+
+    wxFrame frame(nullptr, wxID_ANY, "links", wxDefaultPosition, wxSize(400, 200));
+    auto* link = new CMisXTHyperLink(&frame, wxID_ANY, "Find more skins online", "https://example.org/skins",
+                                     wxPoint(20, 20));
     frame.Show();
+    ASSERT_TRUE(PumpUntil([&] { return link->IsShownOnScreen() && frame.IsActive(); }));
+    PumpFor(200ms);
     EXPECT_FALSE(link->GetVisited());
-    wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
-    link->GetEventHandler()->ProcessEvent(click);
-    ASSERT_EQ(link->opened.size(), 1u);
-    EXPECT_EQ(link->opened[0], "https://example.org/skins");
+    ClickAt(link, wxPoint(10, link->GetSize().y / 2));
+    ASSERT_TRUE(PumpUntil([&] { return !ReadFile(log).empty(); }, 10s)) << "the browser was not started";
+    PumpFor(1s);  // a second opening would arrive by now
+    EXPECT_EQ(ReadFile(log), "https://example.org/skins\n");
     EXPECT_TRUE(link->GetVisited());
 }
 

@@ -24,9 +24,11 @@
 #include "resources/resource_ids.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
+#include "support/gui_screen.h"
 #include "support/gui_support.h"
 #include "support/loopback_proxy.h"
 #include "support/loopback_server.h"
+#include "support/picture_bytes.h"
 #include "support/staged_update.h"
 #include "support/temp_dir.h"
 #include "platform/process.h"
@@ -47,6 +49,22 @@ using namespace testsupport;
 namespace {
 
 bool Shown(wxWindow* w) { return w && w->IsShown(); }
+
+// The problem dialog's reason as it reads, its wrapped lines joined.
+std::string Reason(CPT_WelcomeToSoftwareUpdate* problem) {
+    std::string text = problem ? problem->GetReason() : std::string();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// A button of a dialog pressed (its command, as the button sends it).
+void Press(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(wxids::ToWx(id));
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, wxids::ToWx(id));
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
 
 struct UpdaterWindows : ::testing::Test {
     ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
@@ -98,14 +116,24 @@ struct UpdaterWindows : ::testing::Test {
     }
     // An alert of `date` whose picture and link live at `base`, alerts on, the
     // check at start off, no alert shown before.
-    void ServeAlert(const std::string& base, const std::string& date) {
-        server.serve(makerserver::kAlertFeed, "<alerts><notification><date>" + date + "</date><image>" + base +
-                                                  "/alert.png</image><url>" + base +
-                                                  "/offer.htm</url></notification></alerts>");
-        server.serve("/alert.png", "not really a picture");
+    // The feed is signed unless `sign` is false; `picture` is what the
+    // picture's address serves.
+    void ServeAlert(const std::string& base, const std::string& date, const std::string& picture = "not a picture",
+                    bool sign = true) {
+        const std::string feed = "<alerts><notification><date>" + date + "</date><image>" + base +
+                                 "/alert.png</image><url>" + base + "/offer.htm</url></notification></alerts>";
+        server.serve(makerserver::kAlertFeed, feed);
+        if (sign) server.serve(std::string(makerserver::kAlertFeed) + ".sig", SignFeed(feed, privateKey));
+        server.serve("/alert.png", picture);
         g_bUpdateCheckOnStart = false;
         g_bDisplayAlerts = true;
         SetLastAlertTime("");
+    }
+    // The program's own start-up checks (two seconds after the start, with the
+    // build folder and its missing key) are over before a test's feeds come.
+    void LetTheOwnStartPass() {
+        PumpFor(std::chrono::milliseconds(2500));
+        if (Shown(frame->m_pUpdateProblemDlg)) Press(frame->m_pUpdateProblemDlg, 55019);  // Finish
     }
     // The start-up worker's job, as it runs two seconds after the start.
     void RunStartupChecks() {
@@ -366,6 +394,164 @@ TEST_F(UpdaterWindows, HugeAlertPictureIsRefusedWithoutDecodingIt) {
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(held, wxSize());
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "peak memory grew by KiB";
+}
+
+// A feed changed on the server after signing, or never signed: nothing of it
+// is used, its picture is not even fetched, and the problem dialog says why.
+TEST_F(UpdaterWindows, AnAlertFeedWithoutAGoodSignatureShowsNothingAndSaysSo) {
+    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
+    LetTheOwnStartPass();
+    const std::string forged = "<alerts><notification><date>2031-01-01</date><image>" + server.url("/forged.png") +
+                               "</image><url>../../tampered.htm</url></notification></alerts>";
+    server.serve("/forged.png", SolidPng(300, 200, 0x00ff00));
+    for (const bool keepOldSignature : {true, false}) {
+        SCOPED_TRACE(keepOldSignature ? "changed after signing" : "unsigned");
+        ServeAlert(server.baseUrl(), "2030-02-01");
+        server.serve(makerserver::kAlertFeed, forged);
+        if (!keepOldSignature) server.serve(std::string(makerserver::kAlertFeed) + ".sig", "", 404);
+
+        RunStartupChecks();
+        EXPECT_TRUE(frame->m_pAlertPopup == nullptr || !frame->m_pAlertPopup->IsShown());
+        EXPECT_EQ(server.hits("/forged.png"), 0);
+        EXPECT_EQ(GetLastAlertTime(), "");
+        ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateProblemDlg); }));
+        EXPECT_EQ(Reason(frame->m_pUpdateProblemDlg), "The customer alert is not signed by the maker.");
+        Press(frame->m_pUpdateProblemDlg, 55019);  // Finish
+        EXPECT_FALSE(Shown(frame->m_pUpdateProblemDlg));
+    }
+    EXPECT_TRUE(answered.empty());
+}
+
+// A copy whose folder holds no maker's key cannot check anything: the first
+// start says so and what to do; later starts say nothing; the command still does.
+TEST_F(UpdaterWindows, ACopyWithoutTheMakersKeySaysSoOnceAtStart) {
+    LetTheOwnStartPass();
+    std::filesystem::remove(programFolder + kFeedPublicKeyFile);
+    ServeRelease("2030.01.01", {});  // the feed answers the start's probe, signed as ever
+    ServeAlert(server.baseUrl(), "2030-02-01");
+    g_bUpdateCheckOnStart = true;
+    const auto told = [&] {
+        return Shown(frame->m_pUpdateProblemDlg) &&
+               Reason(frame->m_pUpdateProblemDlg).find("cannot check for updates") != std::string::npos;
+    };
+
+    RunStartupChecks();
+    ASSERT_TRUE(PumpUntil(told, std::chrono::seconds(10))) << Reason(frame->m_pUpdateProblemDlg);
+    const std::string reason = Reason(frame->m_pUpdateProblemDlg);
+    EXPECT_NE(reason.find(programFolder), std::string::npos) << reason;
+    EXPECT_NE(reason.find(kFeedPublicKeyFile), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("not signed"), std::string::npos) << reason;
+    PumpFor(std::chrono::milliseconds(500));
+    EXPECT_FALSE(frame->m_pAlertPopup && frame->m_pAlertPopup->IsShown());
+    Press(frame->m_pUpdateProblemDlg, 55019);  // Finish
+
+    RunStartupChecks();  // the next start
+    PumpFor(std::chrono::seconds(1));
+    EXPECT_FALSE(Shown(frame->m_pUpdateProblemDlg));
+    EXPECT_FALSE(Shown(frame->m_pCheckingDlg));
+
+    frame->OnCheckForUpdates();
+    EXPECT_TRUE(PumpUntil(told, std::chrono::seconds(10)));
+    EXPECT_TRUE(answered.empty());
+}
+
+// Not Now on the downloaded dialog ends the download's stage: the Help menu
+// reads the command's own text again, not the stage's.
+TEST_F(UpdaterWindows, AfterNotNowTheHelpMenuNoLongerSaysUpdateDownloaded) {
+    ServeRelease("2030.01.01", {{"lib.so", "L"}});
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }));
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(wxids::ToWx(ids::ID_CHECK_FOR_UPDATES));
+    ASSERT_NE(item, nullptr);
+    // What the menu shows when it opens (GTK updates a menu's items then).
+    const auto label = [&] {
+        item->GetMenu()->UpdateUI();
+        return item->GetItemLabelText();
+    };
+    EXPECT_EQ(label(), "Update downloaded");
+    ClickAt(frame->m_pUpdateDownloadedDlg->FindWindow(wxids::ToWx(55004)));  // Not Now
+    EXPECT_FALSE(Shown(frame->m_pUpdateDownloadedDlg));
+    EXPECT_EQ(label(), "Check for Updates...");
+}
+
+namespace {
+// How many pixels of the alert dialog's picture rectangle have this colour,
+// looked at on screen while the dialog runs; columns and rows that hold one.
+struct PictureSeen {
+    int pixels = 0, columns = 0, rows = 0;
+};
+PictureSeen LookAtAlertPicture(wxDialog* dialog, unsigned rgb) {
+    PumpUntil([&] { return dialog->IsShownOnScreen(); });
+    PumpFor(std::chrono::milliseconds(400));
+    const wxImage shot = GrabScreen(wxRect(dialog->ClientToScreen(wxPoint(10, 65)), wxSize(480, 240)));
+    const wxColour want(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff);
+    PictureSeen seen;
+    std::vector<bool> rows(shot.GetHeight());
+    for (int x = 0; x < shot.GetWidth(); ++x) {
+        bool column = false;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            if (Near(wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)), want, 40)) {
+                ++seen.pixels;
+                column = true;
+                rows[y] = true;
+            }
+        seen.columns += column;
+    }
+    seen.rows = static_cast<int>(std::count(rows.begin(), rows.end(), true));
+    return seen;
+}
+}  // namespace
+
+// "View Alert" clicked on the popup: the picture as the user sees it.
+struct AlertPictures : UpdaterWindows {
+    PictureSeen ViewAlert(unsigned rgb) {
+        PictureSeen seen;
+        // The dialog runs as for a user; once it is on screen it is looked
+        // at and cancelled.
+        inspect = [&](wxDialog* d) {
+            d->CallAfter([&seen, d, rgb] {
+                seen = LookAtAlertPicture(d, rgb);
+                d->EndModal(wxID_CANCEL);
+            });
+            return static_cast<int>(wxID_NONE);
+        };
+        const auto& items = frame->m_pAlertPopup->Items();
+        const auto view = std::find_if(items.begin(), items.end(), [](const CMisXTPPopupControl::Item& i) {
+            return i.id == CMisXTPPopupControl::kViewAlertItem && i.link;
+        });
+        EXPECT_NE(view, items.end());
+        if (view != items.end()) ClickAt(frame->m_pAlertPopup, view->rect.GetPosition() + view->rect.GetSize() / 2);
+        inspect = nullptr;
+        return seen;
+    }
+};
+
+TEST_F(AlertPictures, ThePictureKeepsItsAspect) {
+    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
+    ServeAlert(server.baseUrl(), "2030-04-01", SolidPng(300, 200, 0xff0000));
+    RunStartupChecks();
+    ASSERT_TRUE(frame->m_pAlertPopup && frame->m_pAlertPopup->IsShown());
+    const PictureSeen seen = ViewAlert(0xff0000);
+    ASSERT_EQ(answered, std::vector<std::string>{"Tarsk Customer Alert"});
+    EXPECT_NEAR(seen.columns, 360, 4);  // 300 x 200 fitted to the height of 240
+    EXPECT_NEAR(seen.rows, 240, 4);
+}
+
+TEST_F(AlertPictures, HostilePicturesAreRefusedUndecodedOrReadToTheirFirstFrame) {
+    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
+    int day = 1;
+    for (const HostilePicture& picture : HostilePictures()) {
+        SCOPED_TRACE(picture.what);
+        ServeAlert(server.baseUrl(), "2031-01-0" + std::to_string(day++), picture.bytes);
+        const long before = PeakMemoryKiB();
+        RunStartupChecks();
+        // The alert itself is new: its popup shows, whatever its picture.
+        ASSERT_TRUE(frame->m_pAlertPopup && frame->m_pAlertPopup->IsShown());
+        const PictureSeen seen = ViewAlert(picture.shown ? picture.shown : 0xff0000);
+        if (picture.shown) EXPECT_GT(seen.pixels, 200 * 200);
+        else EXPECT_EQ(seen.pixels, 0);
+        EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "peak memory grew by KiB";
+    }
 }
 
 // The updater refused (a copy of the program still ran): the program it

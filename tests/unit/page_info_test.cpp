@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "capture/download_handoff.h"
 #include "platform/paths.h"
 #include "support/loopback_server.h"
+#include "support/picture_bytes.h"
 #include "support/temp_dir.h"
 
 using testsupport::FreshHome;
@@ -103,24 +106,52 @@ protected:
 
 TEST_F(PageInfoServer, FetchesTitleAndFaviconThenReusesTheCache) {
     server.serve("/watch", "<html><title>My Clip</title></html>", 200, {{"Content-Type", "text/html; charset=utf-8"}});
-    server.serve("/favicon.ico", "ICON", 200, {{"Content-Type", "image/x-icon"}});
+    const std::string icon = testsupport::SolidPng(32, 32, 0xff0000);
+    server.serve("/favicon.ico", icon, 200, {{"Content-Type", "image/x-icon"}});
     const PageInfo info = FetchPageInfo(server.url("/watch"));
     EXPECT_FALSE(info.notWeb);
     EXPECT_EQ(info.title, "My Clip");
     EXPECT_EQ(info.iconFile, "http127001" + std::to_string(server.port()) + ".ico");
-    EXPECT_EQ(ReadFile(info.iconPath), "ICON");
+    EXPECT_EQ(info.iconPicture, icon);  // to be made the cached icon
+    EXPECT_EQ(info.iconPath, "");
     EXPECT_EQ(server.lastRequest("/watch").header("Accept-Ranges"), "bytes");
 
-    FetchPageInfo(server.url("/watch"));
+    // The icon as it is shown is cached: the next fetch downloads nothing.
+    std::ofstream(FaviconFolder() + info.iconFile, std::ios::binary) << testsupport::SolidPng(16, 16, 0xff0000);
+    const PageInfo again = FetchPageInfo(server.url("/watch"));
+    EXPECT_EQ(again.iconPath, FaviconFolder() + info.iconFile);
+    EXPECT_EQ(again.iconPicture, "");
     EXPECT_EQ(server.hits("/favicon.ico"), 1);
+
+    // A cached file that is no icon as shown (as older copies cached whole
+    // pictures) is fetched again.
+    std::ofstream(FaviconFolder() + info.iconFile, std::ios::binary) << icon;
+    EXPECT_EQ(FetchPageInfo(server.url("/watch")).iconPicture, icon);
+    EXPECT_EQ(server.hits("/favicon.ico"), 2);
 }
 
-TEST_F(PageInfoServer, MissingFaviconFallsBackToTheMakersIcon) {
-    server.serve("/page", "<p>no title</p>", 200, {{"Content-Type", "text/html"}});
-    maker.serve("/images/noicon.ico", "NOICON");
-    const PageInfo info = FetchPageInfo(server.url("/page"));
-    EXPECT_EQ(info.title, "");
-    EXPECT_EQ(ReadFile(info.iconPath), "NOICON");
+// The maker's icon stands in for a site's icon that is missing or refused by
+// its header; nothing of a refused picture is kept.
+TEST_F(PageInfoServer, MissingOrRefusedFaviconFallsBackToTheMakersIcon) {
+    const std::string noIcon = testsupport::SolidPng(16, 16, 0x0000ff);
+    maker.serve("/images/noicon.ico", noIcon);
+    const struct {
+        const char* what;
+        std::string favicon;  // empty: none
+    } cases[] = {
+        {"none", ""},
+        {"not a picture", "ICON"},
+        {"a picture larger than an icon may be", testsupport::SolidPng(257, 16, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer site;
+        site.serve("/page", "<p>no title</p>", 200, {{"Content-Type", "text/html"}});
+        if (!c.favicon.empty()) site.serve("/favicon.ico", c.favicon);
+        const PageInfo info = FetchPageInfo(site.url("/page"));
+        EXPECT_EQ(info.title, "");
+        EXPECT_EQ(info.iconPicture, noIcon);
+    }
 }
 
 TEST_F(PageInfoServer, OtherSchemesAreNotWebAddresses) {

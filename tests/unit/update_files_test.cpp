@@ -10,7 +10,6 @@
 
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
-#include "updater/alert_picture.h"
 #include "updater/update_history_log.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
@@ -197,37 +196,6 @@ TEST(UpdateHistoryLog, FreshProfileGetsItsFolderAndAnUnwritableOneIsReported) {
     CUpdateHistoryLog blocked(dir.file("in-the-way"));  // a folder where the file belongs
     EXPECT_FALSE(blocked.AppendEntry("n", "d", "i", "s"));
     EXPECT_NE(blocked.Error().find("in-the-way"), std::string::npos) << blocked.Error();
-}
-
-// The picture's size comes from its header alone; what cannot be read is refused.
-TEST(AlertPicture, SizeFromTheHeaderAndTheLimit) {
-    TempDir dir;
-    const std::string gif = std::string("GIF89a") + "\x20\x03" + "\x58\x02" + std::string(8, '\0');  // 800 x 600
-    std::string bmp = "BM" + std::string(24, '\0');
-    bmp[18] = '\x00'; bmp[19] = '\x20';  // 8192 wide
-    bmp[22] = '\x9c'; bmp[23] = '\xff'; bmp[24] = '\xff'; bmp[25] = '\xff';  // -100: stored top-down
-    const std::string jpeg = std::string("\xff\xd8\xff\xe0\x00\x04\x00\x00", 8) +
-                             std::string("\xff\xc0\x00\x11\x08\x01\x2c\x01\x90", 9) + std::string(12, '\0');  // 400 x 300
-    struct Case { const char* what; std::string bytes; bool read; int w, h; bool allowed; };
-    const Case cases[] = {
-        {"gif", gif, true, 800, 600, true},
-        {"bmp wider than the limit", bmp, true, 8192, 100, false},
-        {"jpeg", jpeg, true, 400, 300, true},
-        {"text", "hello, not a picture", false, 0, 0, false},
-        {"empty", "", false, 0, 0, false},
-        {"png cut short", "\x89PNG\r\n\x1a\n", false, 0, 0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = dir.write(std::string(c.what) + ".pic", c.bytes);
-        PictureSize size;
-        EXPECT_EQ(ReadPictureSize(path, size), c.read);
-        if (c.read) {
-            EXPECT_EQ(size.width, c.w);
-            EXPECT_EQ(size.height, c.h);
-        }
-        EXPECT_EQ(AlertPictureProblem(path).empty(), c.allowed) << AlertPictureProblem(path);
-    }
 }
 
 }  // namespace

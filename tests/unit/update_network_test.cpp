@@ -193,35 +193,82 @@ TEST_F(UpdateServerFixture, CustomerAlerts) {
         AlertCheckSettings s;
         s.feedUrl = server.url("/alerts.xml");
         s.tempFolder = tempFolder;
+        s.programFolder = programFolder;
         s.lastAlertTime = last;
         return s;
     };
     auto alertFeed = [&](const std::string& date, const std::string& image) {
-        server.serve("/alerts.xml", "<alerts><notification><date>" + date + "</date><image>" + image +
-                                        "</image><url>https://x/</url></notification></alerts>");
+        const std::string feed = "<alerts><notification><date>" + date + "</date><image>" + image +
+                                 "</image><url>https://x/</url></notification></alerts>";
+        server.serve("/alerts.xml", feed);
+        server.serve("/alerts.xml.sig", SignFeed(feed, privateKey));
     };
     server.serve("/alert.png", "PNG");
     alertFeed(" 2030-01-01 ", server.url("/alert.png"));
     AlertCheckResult r = CheckCustomerAlerts(settings(""));
     EXPECT_TRUE(r.show);
     EXPECT_EQ(r.alert.date, "2030-01-01");
-    EXPECT_EQ(ReadFile(tempFolder + kAlertPictureFile), "PNG");
+    EXPECT_EQ(r.picture, "PNG");
+    EXPECT_TRUE(r.problem.empty());
     EXPECT_FALSE(CheckCustomerAlerts(settings("2030-01-01")).show);  // the same alert again
 
     alertFeed("", server.url("/alert.png"));
     r = CheckCustomerAlerts(settings("2030-01-01"));
     EXPECT_FALSE(r.show);
-    EXPECT_TRUE(r.pictureStored);  // the date becomes empty
+    EXPECT_TRUE(r.pictureFetched);  // the date becomes empty
 
     alertFeed("2031", server.url("/none.png"));
     r = CheckCustomerAlerts(settings("2030-01-01"));
     EXPECT_FALSE(r.show);
-    EXPECT_FALSE(r.pictureStored);  // LastAlertTime kept
+    EXPECT_FALSE(r.pictureFetched);  // LastAlertTime kept
 
     const std::string secret = keys.write("secret.png", "secret");
     alertFeed("2031", "file://" + secret);
     r = CheckCustomerAlerts(settings(""));
-    EXPECT_FALSE(r.pictureStored);
+    EXPECT_FALSE(r.pictureFetched);
+}
+
+// The alert feed is read only under a good signature; the picture is not
+// even asked for otherwise.
+TEST_F(UpdateServerFixture, AlertFeedWithoutAGoodSignatureIsNotRead) {
+    const std::string feed = "<alerts><notification><date>2031</date><image>" + server.url("/forged.png") +
+                             "</image><url>../../tampered.htm</url></notification></alerts>";
+    server.serve("/forged.png", "PNG");
+    server.serve("/alerts.xml", feed);
+    AlertCheckSettings s;
+    s.feedUrl = server.url("/alerts.xml");
+    s.tempFolder = tempFolder;
+    s.programFolder = programFolder;
+    const struct {
+        const char* what;
+        std::string signature;  // empty: none served
+    } cases[] = {
+        {"no signature", ""},
+        {"a signature of another feed", SignFeed(feed + " ", privateKey)},
+        {"not a signature", std::string(64, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.signature.empty()) server.serve("/alerts.xml.sig", "gone", 404);
+        else server.serve("/alerts.xml.sig", c.signature);
+        const AlertCheckResult r = CheckCustomerAlerts(s);
+        EXPECT_FALSE(r.show);
+        EXPECT_FALSE(r.pictureFetched);
+        EXPECT_EQ(r.alert.linkUrl, "");
+        EXPECT_EQ(r.problem, "The customer alert is not signed by the maker.");
+        EXPECT_FALSE(r.noKey);
+    }
+    EXPECT_EQ(server.hits("/forged.png"), 0);
+
+    // A copy without the maker's key uses no feed and says why.
+    std::filesystem::remove(programFolder + kFeedPublicKeyFile);
+    const AlertCheckResult r = CheckCustomerAlerts(s);
+    EXPECT_TRUE(r.noKey);
+    EXPECT_NE(r.problem.find("holds no maker's key"), std::string::npos) << r.problem;
+    ServeFeed(FeedFor("2030.01.01", {}));
+    UpdateCheckResult check = RunUpdateCheck(Check());
+    EXPECT_EQ(check.outcome, UpdateCheckOutcome::NoKey);
+    EXPECT_EQ(check.problem, r.problem);
 }
 
 }  // namespace

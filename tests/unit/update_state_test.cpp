@@ -1,4 +1,8 @@
+// What the user sees of the update state machine: which updater dialog is on
+// screen after each step of a check, a download and their answers.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "updater/update_state.h"
 
@@ -6,60 +10,164 @@ namespace {
 
 using E = UpdateEvent;
 
-TEST(UpdateState, TransitionTable) {
-    struct Case { int from; E event; int to; unsigned actions; };
-    const unsigned showAvailable = ACT_SHOW_AVAILABLE | ACT_HIDE_DOWNLOAD | ACT_HIDE_DOWNLOADED |
-                                   ACT_HIDE_CHECKING | ACT_HIDE_PROBLEM;
-    const Case cases[] = {
-        {UPDATE_FINISHED, E::CheckCommand, UPDATE_IDLE, ACT_NEW_DIALOGS | ACT_SHOW_CHECKING},
-        {UPDATE_IDLE, E::CheckCommand, UPDATE_IDLE, ACT_NEW_DIALOGS | ACT_SHOW_CHECKING},
-        {UPDATE_CHECKING, E::CheckCommand, UPDATE_CHECKING,
-         ACT_SHOW_CHECKING | ACT_HIDE_AVAILABLE | ACT_HIDE_DOWNLOAD | ACT_HIDE_DOWNLOADED | ACT_HIDE_PROBLEM},
-        {UPDATE_AVAILABLE, E::CheckCommand, UPDATE_AVAILABLE, showAvailable},
-        {UPDATE_DOWNLOADING, E::CheckCommand, UPDATE_DOWNLOADING,
-         ACT_SHOW_DOWNLOAD | ACT_HIDE_DOWNLOADED | ACT_HIDE_CHECKING | ACT_HIDE_AVAILABLE | ACT_HIDE_PROBLEM},
-        {UPDATE_DOWNLOADED, E::CheckCommand, UPDATE_DOWNLOADED,
-         ACT_SHOW_DOWNLOADED | ACT_HIDE_CHECKING | ACT_HIDE_AVAILABLE | ACT_HIDE_DOWNLOAD | ACT_HIDE_PROBLEM},
-        {UPDATE_DOWNLOADING, E::ConnectionFailed, UPDATE_DOWNLOADING, ACT_MODAL_PROBLEM},
-        {UPDATE_IDLE, E::CheckingTick, UPDATE_CHECKING, ACT_NONE},
-        {UPDATE_CHECKING, E::CheckCancelled, UPDATE_FINISHED, ACT_DESTROY_CHECKING},
-        {UPDATE_CHECKING, E::CheckProblem, UPDATE_FINISHED, ACT_HIDE_CHECKING | ACT_SHOW_PROBLEM},
-        {UPDATE_CHECKING, E::NoUpdate, UPDATE_FINISHED, ACT_HIDE_CHECKING | ACT_SHOW_NO_UPDATES},
-        {UPDATE_CHECKING, E::NewerPassive, UPDATE_FINISHED, ACT_HIDE_CHECKING | ACT_SHOW_PASSIVE},
-        {UPDATE_CHECKING, E::NewerPassiveNoNote, UPDATE_FINISHED,
-         ACT_HIDE_CHECKING | ACT_SHOW_PASSIVE | ACT_HIDE_HOST_NOTE},
-        {UPDATE_CHECKING, E::NewerAvailable, UPDATE_AVAILABLE, ACT_HIDE_CHECKING | ACT_SHOW_AVAILABLE},
-        {UPDATE_AVAILABLE, E::AvailableNotNow, UPDATE_AVAILABLE, ACT_HIDE_AVAILABLE},
-        {UPDATE_AVAILABLE, E::DownloadStart, UPDATE_DOWNLOADING,
-         ACT_HIDE_AVAILABLE | ACT_SHOW_DOWNLOAD | ACT_START_DOWNLOAD},
-        {UPDATE_AVAILABLE, E::CriticalExit, UPDATE_AVAILABLE, ACT_SET_CANCEL | ACT_CLOSE_MAIN | ACT_HIDE_AVAILABLE},
-        {UPDATE_DOWNLOADING, E::DownloadComplete, UPDATE_DOWNLOADED, ACT_HIDE_DOWNLOAD | ACT_SHOW_DOWNLOADED},
-        {UPDATE_DOWNLOADING, E::DownloadFailed, UPDATE_DOWNLOADING, ACT_CLOSE_MAIN},
-        {UPDATE_DOWNLOADING, E::DownloadNotAllowed, UPDATE_FINISHED, ACT_HIDE_DOWNLOAD | ACT_SHOW_PROBLEM},
-        {UPDATE_DOWNLOADED, E::RestartNow, UPDATE_IDLE, ACT_HIDE_DOWNLOADED | ACT_START_UPDATER},
-        {UPDATE_DOWNLOADED, E::DownloadedNotNow, UPDATE_DOWNLOADED, ACT_HIDE_DOWNLOADED},
-        {UPDATE_DOWNLOADED, E::CriticalExit, UPDATE_DOWNLOADED, ACT_SET_CANCEL | ACT_CLOSE_MAIN | ACT_HIDE_DOWNLOADED},
-        {UPDATE_FINISHED, E::PassiveClosed, UPDATE_IDLE, ACT_HIDE_PASSIVE},
-        {UPDATE_DOWNLOADING, E::ProblemFinished, UPDATE_FINISHED, ACT_HIDE_PROBLEM},
-        {UPDATE_FINISHED, E::NoUpdatesFinished, UPDATE_FINISHED, ACT_HIDE_NO_UPDATES},
-        // Events that do not belong to the state change nothing.
-        {UPDATE_IDLE, E::DownloadComplete, UPDATE_IDLE, ACT_NONE},
-        {UPDATE_AVAILABLE, E::NoUpdate, UPDATE_AVAILABLE, ACT_NONE},
-        {UPDATE_DOWNLOADING, E::RestartNow, UPDATE_DOWNLOADING, ACT_NONE},
+enum Dialog { Checking, Offer, Download, Downloaded, Problem, NoUpdates, Passive };
+
+// The dialogs on screen and what else the program did, as the frame carries
+// out each transition's actions.
+struct Screen {
+    int state = UPDATE_IDLE;
+    std::set<Dialog> shown;
+    bool modalProblem = false, downloading = false, updaterStarted = false, closed = false, hostNote = true;
+
+    Screen& On(E event) {
+        const UpdateTransition t = NextUpdateState(state, event);
+        state = t.state;
+        const unsigned a = t.actions;
+        if (a & ACT_NEW_DIALOGS) shown.clear();
+        const std::pair<unsigned, Dialog> hides[] = {
+            {ACT_HIDE_CHECKING, Checking},     {ACT_HIDE_AVAILABLE, Offer},  {ACT_HIDE_DOWNLOAD, Download},
+            {ACT_HIDE_DOWNLOADED, Downloaded}, {ACT_HIDE_PROBLEM, Problem},  {ACT_HIDE_NO_UPDATES, NoUpdates},
+            {ACT_HIDE_PASSIVE, Passive},       {ACT_DESTROY_CHECKING, Checking}};
+        for (const auto& [bit, d] : hides)
+            if (a & bit) shown.erase(d);
+        const std::pair<unsigned, Dialog> shows[] = {
+            {ACT_SHOW_CHECKING, Checking},     {ACT_SHOW_AVAILABLE, Offer}, {ACT_SHOW_DOWNLOAD, Download},
+            {ACT_SHOW_DOWNLOADED, Downloaded}, {ACT_SHOW_PROBLEM, Problem}, {ACT_SHOW_NO_UPDATES, NoUpdates},
+            {ACT_SHOW_PASSIVE, Passive}};
+        for (const auto& [bit, d] : shows)
+            if (a & bit) shown.insert(d);
+        modalProblem = a & ACT_MODAL_PROBLEM;
+        if (a & ACT_HIDE_HOST_NOTE) hostNote = false;
+        downloading = downloading || (a & ACT_START_DOWNLOAD);
+        updaterStarted = a & ACT_START_UPDATER;
+        closed = a & ACT_CLOSE_MAIN;
+        return *this;
+    }
+    // A check that runs until the checking dialog's work begins.
+    Screen& Check() { return On(E::CheckCommand).On(E::CheckingTick); }
+};
+
+using Shown = std::set<Dialog>;
+
+// An offer postponed at each stage comes back with the next Check for Updates,
+// at the stage where it was left, until Restart Now hands it to the updater.
+TEST(UpdateState, APostponedUpdateComesBackAtItsStage) {
+    Screen s;
+    s.Check();
+    EXPECT_EQ(s.shown, Shown{Checking});
+    s.On(E::NewerAvailable);
+    EXPECT_EQ(s.shown, Shown{Offer});
+    s.On(E::AvailableNotNow);
+    EXPECT_EQ(s.shown, Shown{});
+    s.On(E::CheckCommand);
+    EXPECT_EQ(s.shown, Shown{Offer});
+
+    s.On(E::DownloadStart);
+    EXPECT_EQ(s.shown, Shown{Download});
+    EXPECT_TRUE(s.downloading);
+    s.shown.clear();  // Hide on the download dialog
+    s.On(E::CheckCommand);
+    EXPECT_EQ(s.shown, Shown{Download});
+
+    s.On(E::DownloadComplete);
+    EXPECT_EQ(s.shown, Shown{Downloaded});
+    s.On(E::DownloadedNotNow);
+    EXPECT_EQ(s.shown, Shown{});
+    s.On(E::CheckCommand);
+    EXPECT_EQ(s.shown, Shown{Downloaded});
+
+    s.On(E::RestartNow);
+    EXPECT_TRUE(s.updaterStarted);
+    EXPECT_EQ(s.shown, Shown{});
+    s.On(E::CheckCommand);  // a new start of the program checks afresh
+    EXPECT_EQ(s.shown, Shown{Checking});
+}
+
+// Every way a check ends shows one dialog in place of the checking dialog;
+// after those that leave nothing to install, the next command checks afresh.
+TEST(UpdateState, EachOutcomeShowsOneDialogAndTheNextCommandChecksAgainWhenNothingIsPending) {
+    const struct {
+        E outcome;
+        Shown shown;
+        E close;  // how the user closes that dialog
+        bool pending;
+    } cases[] = {
+        {E::NoUpdate, {NoUpdates}, E::NoUpdatesFinished, false},
+        {E::CheckProblem, {Problem}, E::ProblemFinished, false},
+        {E::NewerPassive, {Passive}, E::PassiveClosed, false},
+        {E::NewerPassiveNoNote, {Passive}, E::PassiveClosed, false},
+        {E::NewerAvailable, {Offer}, E::AvailableNotNow, true},
     };
-    for (const Case& c : cases) {
-        const UpdateTransition t = NextUpdateState(c.from, c.event);
-        EXPECT_EQ(t.state, c.to) << "from " << c.from << " event " << static_cast<int>(c.event);
-        EXPECT_EQ(t.actions, c.actions) << "from " << c.from << " event " << static_cast<int>(c.event);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        Screen s;
+        s.Check().On(c.outcome);
+        EXPECT_EQ(s.shown, c.shown);
+        EXPECT_EQ(s.hostNote, c.outcome != E::NewerPassiveNoNote);
+        s.On(c.close);
+        EXPECT_EQ(s.shown, Shown{});
+        s.On(E::CheckCommand);
+        EXPECT_EQ(s.shown, c.pending ? Shown{Offer} : Shown{Checking});
     }
 }
 
-TEST(UpdateState, MenuTextFollowsTheStateOnlyWhileBothFlagsAreSet) {
+TEST(UpdateState, ConnectionFailureShowsOnlyTheModalProblemAndKeepsTheStage) {
+    for (const int stage : {UPDATE_IDLE, UPDATE_AVAILABLE, UPDATE_DOWNLOADING, UPDATE_DOWNLOADED, UPDATE_FINISHED}) {
+        Screen s;
+        s.state = stage;
+        s.On(E::ConnectionFailed);
+        EXPECT_TRUE(s.modalProblem) << stage;
+        EXPECT_EQ(s.state, stage);
+        EXPECT_EQ(s.shown, Shown{}) << stage;
+    }
+}
+
+// Cancel, a failed download and Exit in the critical warning: the program
+// closes where nothing can go on, and a cancelled check shows nothing.
+TEST(UpdateState, CancelFailureAndCriticalExit) {
+    Screen s;
+    s.Check().On(E::CheckCancelled);
+    EXPECT_EQ(s.shown, Shown{});
+    EXPECT_FALSE(s.closed);
+
+    for (const E stageEvent : {E::NewerAvailable, E::DownloadComplete}) {
+        Screen c;
+        c.Check().On(E::NewerAvailable);
+        if (stageEvent == E::DownloadComplete) c.On(E::DownloadStart).On(E::DownloadComplete);
+        c.On(E::CriticalExit);
+        EXPECT_TRUE(c.closed);
+        EXPECT_EQ(c.shown, Shown{});
+    }
+
+    Screen d;
+    d.Check().On(E::NewerAvailable).On(E::DownloadStart).On(E::DownloadFailed);
+    EXPECT_TRUE(d.closed);
+    Screen n;
+    n.Check().On(E::NewerAvailable).On(E::DownloadStart).On(E::DownloadNotAllowed);
+    EXPECT_EQ(n.shown, Shown{Problem});
+    EXPECT_FALSE(n.closed);
+}
+
+// Answers that do not belong to the stage (a late outcome, a stray button)
+// change nothing the user sees.
+TEST(UpdateState, EventsOfAnotherStageChangeNothing) {
+    Screen s;
+    s.Check().On(E::NewerAvailable);
+    for (const E stray : {E::NoUpdate, E::DownloadComplete, E::RestartNow, E::DownloadedNotNow}) {
+        s.On(stray);
+        EXPECT_EQ(s.state, UPDATE_AVAILABLE) << static_cast<int>(stray);
+        EXPECT_EQ(s.shown, Shown{Offer}) << static_cast<int>(stray);
+    }
+}
+
+// The menu names the stage only while an update is under way; afterwards the
+// command's own text returns.
+TEST(UpdateState, MenuTextFollowsTheStageOnlyWhileAnUpdateIsUnderWay) {
     const char* texts[] = {"Checking for updates", "Checking for updates", "Update available",
                            "Downloading update", "Update downloaded", "Check for updates"};
     for (int s = 0; s <= 5; ++s) EXPECT_EQ(UpdateMenuText(s, true, true), texts[s]);
+    EXPECT_EQ(UpdateMenuText(UPDATE_DOWNLOADED, true, false), "");  // Not Now on the downloaded dialog
     EXPECT_EQ(UpdateMenuText(UPDATE_AVAILABLE, false, true), "");
-    EXPECT_EQ(UpdateMenuText(UPDATE_AVAILABLE, true, false), "");
 }
 
 }  // namespace

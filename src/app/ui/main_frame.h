@@ -152,6 +152,8 @@ public:
     void OnRestartNow();
     // A new customer alert from the start-up worker.
     bool OnCustomerAlert(const CustomerAlert& alert);
+    // The start-up worker refused the alert feed (its signature, or no key).
+    void OnAlertFeedProblem(const std::string& problem, bool noKey);
     // An item of the alert popup was clicked (59001 View Alert, 59002 Options).
     void OnPopupNotify(int itemId);
     // The start-up worker's job: the update probe and the customer alert.

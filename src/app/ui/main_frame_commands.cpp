@@ -56,6 +56,14 @@ const std::map<int, std::string>& MenuTexts() {
     return texts;
 }
 
+// A command's menu label: its text and the live table's first key for it.
+wxString MenuLabelOf(int id, const std::string& text) {
+    const auto keys = LiveShortcuts().KeysOf(id);
+    wxString label = wxString::FromUTF8(text);
+    if (!keys.empty()) label += "\t" + wxString::FromUTF8(keys.front());
+    return label;
+}
+
 // The help book beside the program, under the help file's stem.
 constexpr const char* kHelpBook = "TarskhelpBrimvexPro.htb";
 
@@ -122,9 +130,13 @@ void CMainFrame::BindCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            // The update state's text while an update runs; else left as it is.
-            if (const std::string text = OnUpdateCheckForUpdates(); !text.empty())
-                e.SetText(wxString::FromUTF8(text));
+            // The update state's text while an update runs; else the menu's
+            // own text again, so no stage's text outlives its stage.
+            const std::string text = OnUpdateCheckForUpdates();
+            const wxString label = text.empty() ? MenuLabelOf(ID_CHECK_FOR_UPDATES, MenuTexts().at(ID_CHECK_FOR_UPDATES))
+                                                : wxString::FromUTF8(text);
+            const wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(e.GetId()) : nullptr;
+            if (!item || item->GetItemLabel() != label) e.SetText(label);
         },
         wxids::ToWx(ID_CHECK_FOR_UPDATES));
     const auto file = [this](int id, void (*handler)(CMainFrame&)) {
@@ -185,10 +197,7 @@ void CMainFrame::ApplyShortcuts() {
     for (const auto& [id, text] : MenuTexts()) {
         wxMenuItem* item = bar->FindItem(wxids::ToWx(id));
         if (!item) continue;
-        const auto keys = table.KeysOf(id);
-        wxString label = wxString::FromUTF8(text);
-        if (!keys.empty()) label += "\t" + wxString::FromUTF8(keys.front());
-        item->SetItemLabel(label);
+        item->SetItemLabel(MenuLabelOf(id, text));
     }
     // Keys of commands without a menu item, and further keys of commands
     // with one, go into the window's accelerator table, which runs before a

@@ -3,13 +3,13 @@
 #include <wx/artprov.h>
 #include <wx/combo.h>
 #include <wx/dc.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include "app/ui/app_strings.h"
 #include "capture/page_info.h"
+#include "capture/ui/favicon_icon.h"
 #include "capture/ui/url_drop_down.h"
 #include "capture/url_box_zones.h"
 #include "resources/resource_ids.h"
@@ -389,11 +389,8 @@ void CComboBoxURLVideo::OnExecute() {
 const wxBitmap& CComboBoxURLVideo::SiteBitmap(const CVisitedSite& site) const {
     static const wxBitmap none;
     if (!site.m_hIcon && !site.m_strIconFile.empty()) {
-        wxLogNull quiet;
-        wxImage image;
-        if (image.LoadFile(wxString::FromUTF8(FaviconFolder() + site.m_strIconFile)) && image.IsOk())
-            const_cast<CVisitedSite&>(site).m_hIcon =
-                std::make_shared<const wxBitmap>(image.Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+        const wxBitmap icon = LoadCachedFavicon(FaviconFolder() + site.m_strIconFile);
+        if (icon.IsOk()) const_cast<CVisitedSite&>(site).m_hIcon = std::make_shared<const wxBitmap>(icon);
     }
     return site.m_hIcon ? *static_cast<const wxBitmap*>(site.m_hIcon.get()) : none;
 }

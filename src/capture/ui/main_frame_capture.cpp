@@ -6,11 +6,10 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/image.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "app/ui/app_strings.h"
@@ -20,6 +19,7 @@
 #include "capture/download_handoff.h"
 #include "capture/page_info.h"
 #include "capture/ui/combo_box_url_video.h"
+#include "capture/ui/favicon_icon.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
@@ -29,12 +29,26 @@
 
 namespace {
 
-wxBitmap LoadIconFile(const std::string& path) {
-    if (path.empty()) return wxBitmap();
-    wxLogNull quiet;
-    wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) return wxBitmap();
-    return wxBitmap(image.Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+// Caches the icon made from a site's picture; a refused one is said on
+// standard error only (a missing icon is never reported to the user).
+bool StoreFavicon(const std::string& url, const std::string& picture, const std::string& path) {
+    std::string problem;
+    if (StoreFaviconIcon(picture, path, &problem)) return true;
+    std::fprintf(stderr, "Quorvane: the icon of %s is not used: %s\n", url.c_str(), problem.c_str());
+    return false;
+}
+
+// A site's picture is made its cached icon on a worker; the icon reaches the
+// box when it is ready, while the box still shows that address.
+void StoreFaviconOffThread(CMainFrame* frame, const std::string& url, const PageInfo& info) {
+    std::thread([frame, url, picture = info.iconPicture, path = FaviconFolder() + info.iconFile] {
+        if (!StoreFavicon(url, picture, path) || !wxTheApp) return;
+        wxTheApp->CallAfter([frame, url, path] {
+            if (GetMainFrame() != frame || !frame->m_pUrlCombo) return;
+            if (frame->m_pUrlCombo->GetUrlText().utf8_string() == url)
+                frame->m_pUrlCombo->SetFavicon(LoadCachedFavicon(path));
+        });
+    }).detach();
 }
 
 wxString CaptionFor(const wxString& title) {
@@ -53,7 +67,7 @@ wxString ReadClipboardText() {
 
 // The result of a page fetch, applied on the user-interface thread.
 void ApplyPageInfo(CMainFrame* frame, const wxString& url, const PageInfo& info, bool remember) {
-    const wxBitmap icon = LoadIconFile(info.iconPath);
+    const wxBitmap icon = LoadCachedFavicon(info.iconPath);
     if (frame->m_pUrlCombo) frame->m_pUrlCombo->SetFavicon(icon);
     const wxString title = wxString::FromUTF8(TrimSpace(info.title));
     frame->SetTitle(CaptionFor(title));
@@ -69,7 +83,9 @@ void CMainFrame::GetPageInfo(const wxString& url, wxString& iconFile, wxString& 
     const PageInfo info = FetchPageInfo(url.utf8_string());
     iconFile = wxString::FromUTF8(info.iconFile);
     title = wxString::FromUTF8(info.title);
-    if (!info.notWeb && m_pUrlCombo) m_pUrlCombo->SetFavicon(LoadIconFile(info.iconPath));
+    if (info.notWeb || !m_pUrlCombo) return;
+    m_pUrlCombo->SetFavicon(LoadCachedFavicon(info.iconPath));
+    if (!info.iconPicture.empty()) StoreFaviconOffThread(this, url.utf8_string(), info);
 }
 
 void CMainFrame::OnPasteUrl() {
@@ -92,6 +108,10 @@ void CMainFrame::OnPasteUrl() {
     std::thread([this, url] {
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
         PageInfo info = FetchPageInfo(url);
+        // The picture is decoded here, off the user-interface thread.
+        if (!info.iconPicture.empty() && StoreFavicon(url, info.iconPicture, FaviconFolder() + info.iconFile))
+            info.iconPath = FaviconFolder() + info.iconFile;
+        info.iconPicture.clear();
         wxTheApp->CallAfter([this, url, info] {
             wxEndBusyCursor();
             if (GetMainFrame() != this) return;

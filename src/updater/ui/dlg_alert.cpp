@@ -3,13 +3,37 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/mstream.h>
 #include <wx/stattext.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "app/settings.h"
 #include "app/ui/wx_ids.h"
-#include "updater/alert_picture.h"
+#include "platform/atomic_file.h"
+#include "platform/picture_header.h"
+#include "platform/ui/network_picture.h"
+#include "updater/customer_alerts.h"
+
+bool StoreAlertPicture(const std::string& picture, const std::string& path, std::string* problem) {
+    ::unlink(path.c_str());  // no earlier alert's picture is shown for this one
+    const wxImage fitted = DecodeNetworkPicture(picture, kAlertPictureMaxSide,
+                                                wxSize(kAlertPictureWidth, kAlertPictureHeight), problem);
+    if (!fitted.IsOk()) return false;
+    wxMemoryOutputStream out;
+    if (!fitted.SaveFile(out, wxBITMAP_TYPE_PNG)) {
+        if (problem) *problem = "the picture cannot be written";
+        return false;
+    }
+    std::string png(out.GetSize(), '\0');
+    out.CopyTo(png.data(), png.size());
+    if (ReplaceFileAtomically(path, png)) return true;
+    if (problem) *problem = "the picture cannot be written to " + path;
+    return false;
+}
 
 CDlgAlert::CDlgAlert(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Tarsk Customer Alert", wxDefaultPosition, wxDefaultSize,
@@ -45,18 +69,16 @@ int CDlgAlert::ShowModal() {
 
 void CDlgAlert::LoadPicture() {
     m_bitmap.Empty();
-    // Decoded only when its header names a size within the limit, and scaled
-    // once to the rectangle it is drawn in.
-    const std::string problem = AlertPictureProblem(m_strImagePath);
-    if (!problem.empty()) {
+    // The stored picture is already fitted into the rectangle: anything larger
+    // is not decoded.
+    std::string bytes, problem;
+    if (!ReadPictureFile(m_strImagePath, bytes, kAlertPictureMaxBytes)) return;  // shows nothing
+    const wxImage image = DecodeNetworkPicture(bytes, std::max(m_rcPicture.width, m_rcPicture.height),
+                                               m_rcPicture.GetSize(), &problem);
+    if (!image.IsOk()) {
         std::fprintf(stderr, "Quorvane: the alert picture is not shown: %s\n", problem.c_str());
         return;
     }
-    if (!m_bitmap.Load(wxString::FromUTF8(m_strImagePath))) return;  // shows nothing
-    wxImage image = m_bitmap.m_pBitmap->ConvertToImage();
-    m_bitmap.Empty();
-    if (!image.IsOk()) return;
-    image.Rescale(m_rcPicture.width, m_rcPicture.height, wxIMAGE_QUALITY_HIGH);
     m_bitmap.m_pBitmap = std::make_unique<wxBitmap>(image);
 }
 
@@ -68,7 +90,11 @@ void CDlgAlert::OnContinue() {
 void CDlgAlert::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const wxBitmap* picture = m_bitmap;
-    if (picture && picture->IsOk()) dc.DrawBitmap(*picture, m_rcPicture.GetTopLeft(), true);
+    if (!picture || !picture->IsOk()) return;
+    // Centred in the rectangle, at the size it was fitted to.
+    const wxPoint at = m_rcPicture.GetTopLeft() + wxPoint((m_rcPicture.width - picture->GetWidth()) / 2,
+                                                          (m_rcPicture.height - picture->GetHeight()) / 2);
+    dc.DrawBitmap(*picture, at, true);
 }
 
 void CDlgAlert::OnLButtonDown(wxMouseEvent& event) {

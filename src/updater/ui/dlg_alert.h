@@ -7,10 +7,21 @@
 
 class wxCheckBox;
 
-// "Tarsk Customer Alert": the alert's picture (480 by 240 at (10, 65)), held
-// scaled to that size; a click on it confirms like Continue, a click elsewhere
-// drags the dialog. A picture too large to decode safely is not shown. The
-// hidden check box passes g_bDisplayAlerts through unchanged.
+// The rectangle the alert's picture is shown in, in pixels.
+inline constexpr int kAlertPictureWidth = 480;
+inline constexpr int kAlertPictureHeight = 240;
+
+// The alert's picture as it arrived is stored at `path` as the dialog shows
+// it: its first frame, fitted into the picture's rectangle with its aspect
+// kept, as a PNG. Any thread (the start-up worker calls it); a picture refused
+// by its header or not decodable leaves no file, and false with the reason.
+bool StoreAlertPicture(const std::string& picture, const std::string& path, std::string* problem = nullptr);
+
+// "Tarsk Customer Alert": the alert's picture fitted into 480 by 240 at
+// (10, 65), its aspect kept, centred there; a click in that rectangle
+// confirms like Continue, a click elsewhere drags the dialog. A stored picture
+// larger than the rectangle is not decoded. The hidden check box passes
+// g_bDisplayAlerts through unchanged.
 class CDlgAlert : public wxDialog {
 public:
     explicit CDlgAlert(wxWindow* parent);
@@ -18,7 +29,7 @@ public:
 
     std::string m_strImagePath;
     CGdiPlusBitmap m_bitmap;
-    wxRect m_rcPicture{10, 65, 480, 240};
+    wxRect m_rcPicture{10, 65, kAlertPictureWidth, kAlertPictureHeight};
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -4,7 +4,10 @@
 #include <wx/msgdlg.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <optional>
+#include <utility>
 
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -23,6 +26,7 @@
 #include "updater/ui/alert_popup.h"
 #include "updater/ui/dlg_alert.h"
 #include "updater/ui/updater_dialogs.h"
+#include "updater/update_crypto.h"
 #include "updater/update_globals.h"
 #include "updater/update_handoff.h"
 #include "updater/update_history_log.h"
@@ -61,6 +65,34 @@ std::string SpawnFailureText(int err) {
     }
 }
 
+// A copy without the maker's key is told so once (per program folder), not
+// at every start: the profile remembers the folder it was told about.
+constexpr const char* kNoKeyToldValue = "UpdateKeyMissingTold";
+
+bool NoKeyAlreadyTold() {
+    return AppProfile().GetProfileString("MainFrame", kNoKeyToldValue, "") == UpdateFolders().programFolder;
+}
+
+// An alert feed's problem that came while an update check ran: said once the
+// check has said its own (user-interface thread only).
+std::optional<std::pair<std::string, bool>> g_pendingAlertProblem;
+
+// Says the held alert problem once the check's own outcome is on screen.
+struct SayPendingAlertProblem {
+    CMainFrame* frame;
+    ~SayPendingAlertProblem() {
+        if (!g_pendingAlertProblem) return;
+        const auto [problem, noKey] = *g_pendingAlertProblem;
+        g_pendingAlertProblem.reset();
+        frame->OnAlertFeedProblem(problem, noKey);
+    }
+};
+
+void RecordNoKeyTold() {
+    AppProfile().WriteProfileString("MainFrame", kNoKeyToldValue, UpdateFolders().programFolder);
+    AppProfile().Flush();
+}
+
 }  // namespace
 
 void CMainFrame::OnCheckForUpdates() {
@@ -80,15 +112,23 @@ std::string CMainFrame::OnUpdateCheckForUpdates() const {
     return UpdateMenuText(m_nUpdateState, g_bInternetConnected, g_bUpdateInProgress);
 }
 
-void CMainFrame::OnStartupUpdateCheck() { OnCheckForUpdates(); }
+void CMainFrame::OnStartupUpdateCheck() {
+    // Without the maker's key no check can succeed: once said, the start
+    // stays quiet about it (the Check for Updates command still says it).
+    if (!FeedKeyUsable(UpdateFolders().programFolder + kFeedPublicKeyFile) && NoKeyAlreadyTold()) return;
+    OnCheckForUpdates();
+}
 
 void CMainFrame::OnUpdateCheckDone(const UpdateCheckResult& result) {
+    const SayPendingAlertProblem afterwards{this};
     switch (result.outcome) {
     case UpdateCheckOutcome::NoUpdate: ApplyUpdateEvent(UpdateEvent::NoUpdate); return;
     case UpdateCheckOutcome::Cancelled: ApplyUpdateEvent(UpdateEvent::CheckCancelled); return;
     case UpdateCheckOutcome::Problem:
+    case UpdateCheckOutcome::NoKey:
         ApplyUpdateEvent(UpdateEvent::CheckProblem);
         ShowUpdateProblem(result.problem);
+        if (result.outcome == UpdateCheckOutcome::NoKey) RecordNoKeyTold();
         return;
     case UpdateCheckOutcome::Available:
     case UpdateCheckOutcome::Passive:
@@ -104,7 +144,9 @@ void CMainFrame::OnUpdateCheckDone(const UpdateCheckResult& result) {
 }
 
 void CMainFrame::ShowUpdateProblem(const std::string& reason) {
-    if (!m_pUpdateProblemDlg) return;
+    // The alert check reports here too, also before any update check made
+    // the dialogs.
+    if (!m_pUpdateProblemDlg) m_pUpdateProblemDlg = new CPT_WelcomeToSoftwareUpdate(this);
     m_pUpdateProblemDlg->SetReason(reason);
     ShowDialog(m_pUpdateProblemDlg, true);
 }
@@ -201,7 +243,8 @@ void CMainFrame::ApplyUpdateEvent(UpdateEvent event) {
 void CMainFrame::OnRestartNow() { ApplyUpdateEvent(UpdateEvent::RestartNow); }
 
 StartupWorker::Job CMainFrame::StartupJob() {
-    return [this](std::stop_token stop) {
+    const UpdaterFolders folders = UpdateFolders();
+    return [this, folders](std::stop_token stop) {
         StartupCallbacks callbacks;
         // The frame's destructor joins this worker before the frame goes, and
         // its queued calls go with it.
@@ -209,6 +252,17 @@ StartupWorker::Job CMainFrame::StartupJob() {
         callbacks.showAlert = [this](const CustomerAlert& alert) {
             CallAfter([this, alert] { OnCustomerAlert(alert); });
         };
+        callbacks.alertProblem = [this](const std::string& problem, bool noKey) {
+            CallAfter([this, problem, noKey] { OnAlertFeedProblem(problem, noKey); });
+        };
+        // The picture is decoded here, on the worker.
+        callbacks.storePicture = [](const std::string& picture, const std::string& path) {
+            std::string problem;
+            if (!StoreAlertPicture(picture, path, &problem))
+                std::fprintf(stderr, "Quorvane: the alert picture is not shown: %s\n", problem.c_str());
+        };
+        callbacks.programFolder = folders.programFolder;
+        callbacks.tempFolder = folders.tempFolder;
         RunStartupChecks(stop, callbacks);
     };
 }
@@ -224,6 +278,19 @@ bool CMainFrame::OnCustomerAlert(const CustomerAlert& alert) {
     if (!g_pFilePropDlg) return false;
     m_pAlertPopup->ShowAt(g_pFilePropDlg->IsShownOnScreen() ? g_pFilePropDlg->GetScreenRect() : GetScreenRect());
     return true;
+}
+
+void CMainFrame::OnAlertFeedProblem(const std::string& problem, bool noKey) {
+    // The check under way reports in the same dialog (and may say the same).
+    if (m_nUpdateState == UPDATE_CHECKING) {
+        g_pendingAlertProblem = {problem, noKey};
+        return;
+    }
+    if (noKey) {
+        if (NoKeyAlreadyTold()) return;
+        RecordNoKeyTold();
+    }
+    ShowUpdateProblem(problem);
 }
 
 void CMainFrame::OnPopupNotify(int itemId) {
