@@ -544,6 +544,13 @@ TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
     fs::create_directories(out);
     Show(g_pLeftView, out, 0);
     g_bPromptForConversion = false;
+    // The main window away from the screen's middle, as the user left it.
+    m_frame->Maximize(false);
+    ASSERT_TRUE(PumpUntil([&] { return !m_frame->IsMaximized(); }, 5s));
+    m_frame->SetSize(0, 0, 980, 680);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetScreenRect().GetRight() < 1100; }, 5s))
+        << m_frame->GetScreenRect().x << " " << m_frame->GetScreenRect().width;
+    PumpFor(300ms);
     const wxRect main = m_frame->GetScreenRect();
     const wxPoint mainCentre(main.x + main.width / 2, main.y + main.height / 2);
 

@@ -176,6 +176,15 @@ void WhenActive(wxDialog* dialog, std::function<void()> action) {
         timer->Stop();
         action();
         wxTheApp->CallAfter([timer] { delete timer; });
+        // A dialog that ignored the key ends after a while with an answer no
+        // key gives.
+        wxDialog* const d = dialog;
+        auto* giveUp = new wxTimer;
+        giveUp->Bind(wxEVT_TIMER, [giveUp, d](wxTimerEvent&) {
+            if (d->IsModal()) d->EndModal(wxID_ABORT);
+            wxTheApp->CallAfter([giveUp] { delete giveUp; });
+        });
+        giveUp->StartOnce(3000);
     });
     timer->Start(50);
 }
