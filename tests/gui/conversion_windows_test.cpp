@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/uiaction.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -178,10 +179,10 @@ void WhenActive(wxDialog* dialog, std::function<void()> action) {
         wxTheApp->CallAfter([timer] { delete timer; });
         // A dialog that ignored the key ends after a while with an answer no
         // key gives.
-        wxDialog* const d = dialog;
+        wxWeakRef<wxDialog> d(dialog);
         auto* giveUp = new wxTimer;
         giveUp->Bind(wxEVT_TIMER, [giveUp, d](wxTimerEvent&) {
-            if (d->IsModal()) d->EndModal(wxID_ABORT);
+            if (d && d->IsModal()) d->EndModal(wxID_ABORT);
             wxTheApp->CallAfter([giveUp] { delete giveUp; });
         });
         giveUp->StartOnce(3000);
