@@ -59,10 +59,10 @@ void CConvPropDlg::OnInitDialog() {
         m_format->Append(wxString::FromUTF8(conv::FormatRowText(row)));
 
     // The grid shows the description of the chosen item in its help area
-    // below the rows.
+    // below the rows (added in OnSize).
     m_gridManager = new wxPropertyGridManager(this, wxids::ToWx(35006), wxPoint(2, kGridTop),
                                               wxSize(200, kGridRowsHeight + kDescriptionHeight),
-                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE | wxPG_DESCRIPTION);
+                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
     m_gridManager->AddPage();
     m_grid = m_gridManager->GetGrid();
     auto* video = m_grid->Append(new wxPropertyCategory("Video", "VideoCategory"));
@@ -80,7 +80,6 @@ void CConvPropDlg::OnInitDialog() {
         m_props[i]->SetHelpString(label.description);
     }
     m_grid->ExpandAll();
-    m_gridManager->SetDescBoxHeight(kDescriptionHeight, false);  // laid out by OnSize
 
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnFormatSelChange(); }, 1001);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnProfileSelChange(); }, 1003);
@@ -109,7 +108,15 @@ void CConvPropDlg::OnSize() {
     m_format->SetSize(2, 2, std::max(cx - 4, 10), 20);
     // Before the pane has its width the grid keeps its own: narrower, its
     // help area would size its texts below nothing.
-    if (cx > 64) m_gridManager->SetSize(2, kGridTop, cx - 4, kGridRowsHeight + kDescriptionHeight);
+    if (cx > 64) {
+        m_gridManager->SetSize(2, kGridTop, cx - 4, kGridRowsHeight + kDescriptionHeight);
+        // The help area comes once the grid has had a size: made before, the
+        // toolkit's grid lays it out at no width at all.
+        if (!m_gridManager->HasFlag(wxPG_DESCRIPTION)) {
+            m_gridManager->SetWindowStyleFlag(m_gridManager->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+            m_gridManager->SetDescBoxHeight(kDescriptionHeight);
+        }
+    }
     // The profile row: the buttons as wide as their labels need (at least as
     // laid out originally), the profile box fills the rest.
     const int h = ProfileRowHeight();
