@@ -37,6 +37,9 @@ std::string UniqueFilePath(const std::string& folder, const std::string& stem, c
 // The main window's place on the screen, handed to the downloader in this
 // environment variable ("x,y,width,height") so that its window opens over it.
 inline constexpr const char* kDownloaderOverEnv = "TARSKDOWNLOADER_OVER";
+// The main window itself (its native window id), so that the download window
+// stays above it.
+inline constexpr const char* kDownloaderOwnerEnv = "TARSKDOWNLOADER_OWNER";
 
 struct WindowRect {
     int x = 0;

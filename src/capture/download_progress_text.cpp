@@ -14,12 +14,30 @@ std::string ByteCountText(double n) {
     return buf;
 }
 
-std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double seconds) {
-    const double rate = seconds > 0 ? static_cast<double>(got) / seconds : 0;
+void DownloadRateMeter::Note(std::uint64_t received, double seconds) {
+    if (seconds < m_samples.back().first) seconds = m_samples.back().first;
+    if (received > m_samples.back().second) m_lastGrowth = seconds;
+    m_samples.emplace_back(seconds, received);
+    // Keep one sample at or before the window's start.
+    while (m_samples.size() > 2 && m_samples[1].first <= seconds - kWindowSeconds) m_samples.pop_front();
+}
+
+double DownloadRateMeter::Rate() const {
+    const auto& [now, got] = m_samples.back();
+    const auto& [then, had] = m_samples.front();
+    const double span = now - then;
+    return span > 0 && got > had ? static_cast<double>(got - had) / span : 0;
+}
+
+bool DownloadRateMeter::Waiting() const { return m_samples.back().first - m_lastGrowth >= kWaitingSeconds; }
+
+std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double rate, bool waiting) {
     std::string text = ByteCountText(static_cast<double>(got));
     if (total) text += " of " + ByteCountText(static_cast<double>(total));
     text += ", " + ByteCountText(rate) + "/s";
-    if (total && rate > 0 && got <= total)
+    if (waiting)
+        text += ", waiting for the server";
+    else if (total && rate > 0 && got <= total)
         text += ", " + std::to_string(static_cast<long long>(static_cast<double>(total - got) / rate)) + " s left";
     return text;
 }

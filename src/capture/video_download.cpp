@@ -16,6 +16,7 @@
 #include "capture/video_finder.h"
 #include "explorer/shell_file_rules.h"
 #include "platform/http_client.h"
+#include "platform/part_files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -120,21 +121,28 @@ std::string LargestFile(const std::string& folder) {
 }
 
 VideoDownloadResult RunYtDlp(const VideoDownloadJob& job, const std::string& tool) {
-    std::string work = job.folder + ".Tarskdownloader-XXXXXX";
-    if (!::mkdtemp(work.data())) return Fail(kDownloadFileError, "cannot write in " + job.folder + ": " + ErrnoText(errno));
+    std::string work;
+    const int held = CreateWorkFolder(job.folder, &work);
+    if (held < 0) return Fail(kDownloadFileError, "cannot write in " + job.folder + ": " + ErrnoText(errno));
     struct Cleanup {
         std::string dir;
+        int fd;
         ~Cleanup() {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
+            ::close(fd);
         }
-    } cleanup{work};
+    } cleanup{work, held};
 
     // The output name is ours alone; the page's title never reaches yt-dlp.
-    const std::vector<std::string> args = {"--no-playlist", "--newline", "-o", EscapeTemplate(work) + "/video.%(ext)s",
-                                           "--", job.url};
+    // The file lands as MP4 (formats that fit it first, merged or remuxed
+    // into it otherwise), a type the program lists and describes.
+    const std::vector<std::string> args = {"--no-playlist", "--newline", "-S", "ext:mp4:m4a",
+                                           "--merge-output-format", "mp4", "--remux-video", "mp4",
+                                           "-o", EscapeTemplate(work) + "/video.%(ext)s", "--", job.url};
     SpawnOptions options;
     options.stdoutTo = OutputTo::Null;
+    options.endWithParent = true;  // killed with us, it writes nothing more
     ChildProcess child = SpawnProcess(tool, args, options);
     if (!child.Started()) return Fail(kDownloadNoVideo, "cannot start " + tool + ": " + child.SpawnErrorText());
     while (!child.Wait(std::chrono::milliseconds(100))) {
@@ -158,6 +166,8 @@ VideoDownloadResult RunYtDlp(const VideoDownloadJob& job, const std::string& too
 }  // namespace
 
 VideoDownloadResult DownloadVideo(const VideoDownloadJob& job) {
+    // What killed downloads left in this folder, and nobody holds any more.
+    RemoveAbandonedPartFiles(job.folder);
     // What the address is: a media file, or a page.
     HttpRequest head = Request(job, job.url);
     head.method = "HEAD";

@@ -1,5 +1,7 @@
 #include "platform/http_client.h"
 
+#include "platform/part_files.h"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <string_view>
 
@@ -96,26 +97,12 @@ public:
     PartFile& operator=(const PartFile&) = delete;
     ~PartFile() { Discard(); }
 
+    // The staging file is locked while it is written, so that a later
+    // download can tell it from one a killed process left (part_files.h).
     bool Open(const std::string& target, std::string& why) {
         m_target = target;
-        std::random_device rd;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".part-%08x", static_cast<unsigned>(rd()));
-            std::string name = target + suffix;
-            int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                m_fd = fd;
-                m_temp = std::move(name);
-                return true;
-            }
-            if (errno != EEXIST) {
-                why = "cannot create file \"" + name + "\": " + std::strerror(errno);
-                return false;
-            }
-        }
-        why = "cannot create a temporary file beside \"" + target + "\"";
-        return false;
+        m_fd = CreatePartFile(target, &m_temp, &why);
+        return m_fd >= 0;
     }
 
     bool Write(const char* data, size_t len) {

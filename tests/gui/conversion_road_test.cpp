@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <fstream>
 
@@ -20,6 +21,8 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
 #include "conversion/ui/batch_convert_dlg.h"
+#include "conversion/ui/conv_prop_dlg.h"
+#include "conversion/ui/conversion_properties.h"
 #include "conversion/ui/convert_video_on_disk.h"
 #include "explorer/ui/file_filter_dlg.h"
 #include "explorer/ui/mode_prompt_dlg.h"
@@ -435,3 +438,148 @@ TEST(AddonConverter, ProposesAFreeNameBesideTheSourceAndShowsNamesWithTheirAmper
     EXPECT_EQ(ReadFile(clip), before);
     EXPECT_TRUE(dialogs.messages.empty());
 }
+
+namespace {
+
+// What an xdotool command prints; empty when it fails.
+std::string XdoTool(const std::vector<std::string>& args) {
+    SpawnOptions options;
+    options.stdoutTo = OutputTo::Pipe;
+    options.stderrTo = OutputTo::Null;
+    ChildProcess child = SpawnProcess("/usr/bin/xdotool", args, options);
+    std::string out;
+    child.ReadOutput(&out, nullptr);
+    child.Wait();
+    return child.ExitCode() == 0 ? out : std::string();
+}
+
+// A clip with a picture and no sound.
+void MakeSilentClip(const std::string& path) {
+    SpawnOptions o;
+    o.stdoutTo = OutputTo::Null;
+    o.stderrTo = OutputTo::Null;
+    ChildProcess child = SpawnProcess(FindSystemTool("ffmpeg"),
+                                      {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                       "testsrc=size=160x120:rate=25:duration=1", "-c:v", "mpeg4", path},
+                                      o);
+    child.Wait();
+    ASSERT_EQ(child.ExitCode(), 0) << path;
+}
+
+TEST_F(ConversionRoad, WhyAFileFailedIsReadWholeAndTheDialogGrows) {
+    TempDir dir;
+    const std::string clip = dir.file("in/silent clip.avi");
+    fs::create_directories(dir.file("in"));
+    MakeSilentClip(clip);
+    const std::string out = dir.file("out");
+    fs::create_directories(out);
+    CConvPropDlg* pane = m_frame->m_convProperties->GetDialog();
+    ASSERT_NE(pane, nullptr);
+    pane->SelectFormatRow(14);  // MP3 Format (*.mp3)
+    const wxString reason = "The source has no audio track";
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    int step = 0;
+    std::optional<std::chrono::steady_clock::time_point> since;
+    std::vector<std::string> captions;
+    int listWidth = 0, grownWidth = 0;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (!batch->IsBatchDone()) return;
+        auto wait = [&](std::chrono::milliseconds ms) {  // for the toolkit and the window manager
+            if (!since) since = std::chrono::steady_clock::now();
+            if (std::chrono::steady_clock::now() < *since + ms) {
+                std::this_thread::sleep_for(5ms);
+                wxWakeUpIdle();
+                return true;
+            }
+            since.reset();
+            return false;
+        };
+        auto* errors = dynamic_cast<wxDataViewListCtrl*>(dynamic_cast<wxNotebook*>(d->FindWindow(1007))->GetPage(1));
+        if (step == 0) {  // "More Information", clicked
+            if (wait(300ms)) return;
+            ++step;
+            ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+        } else if (step == 1) {  // the Errors page
+            if (wait(300ms)) return;
+            ++step;
+            static_cast<wxNotebook*>(d->FindWindow(1007))->SetSelection(1);
+            for (const auto& r : batch->Errors()) captions.push_back(r.m_progress.GetCaption());
+        } else if (step == 2) {
+            if (wait(300ms)) return;
+            ++step;
+            // The whole reason lies inside its column, and the row inside the list.
+            const int last = errors->GetColumn(2)->GetWidth();
+            EXPECT_GE(last, errors->GetTextExtent(reason).x + 8);
+            EXPECT_LE(errors->GetColumn(0)->GetWidth() + errors->GetColumn(1)->GetWidth() + last,
+                      errors->GetClientSize().x);
+            listWidth = errors->GetSize().x;
+            // The user makes the dialog wider through the window manager.
+            std::istringstream ids(XdoTool({"search", "--name", "^Conversion Complete$"}));
+            std::string window;
+            ids >> window;
+            EXPECT_FALSE(window.empty());
+            XdoTool({"windowsize", window, "700", "500"});
+        } else if (step == 3) {
+            if (wait(800ms)) return;
+            ++step;
+            grownWidth = errors->GetSize().x;
+            batch->EndModal(wxID_OK);
+        }
+    };
+    Show(g_pLeftView, out, 0);
+    g_bPromptForConversion = false;
+    g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), {clip});
+    EXPECT_EQ(step, 4);
+    EXPECT_EQ(captions, std::vector<std::string>{reason.utf8_string()});
+    EXPECT_GT(grownWidth, listWidth + 200);
+}
+
+TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
+    TempDir dir;
+    const std::string source = dir.write("in/broken.avi", "not a video");
+    const std::string out = dir.file("out");
+    fs::create_directories(out);
+    Show(g_pLeftView, out, 0);
+    g_bPromptForConversion = false;
+    // The main window away from the screen's middle, as the user left it.
+    m_frame->Maximize(false);
+    ASSERT_TRUE(PumpUntil([&] { return !m_frame->IsMaximized(); }, 5s));
+    m_frame->SetSize(0, 0, 980, 680);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetScreenRect().GetRight() < 1100; }, 5s))
+        << m_frame->GetScreenRect().x << " " << m_frame->GetScreenRect().width;
+    PumpFor(300ms);
+    const wxRect main = m_frame->GetScreenRect();
+    const wxPoint mainCentre(main.x + main.width / 2, main.y + main.height / 2);
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    std::optional<std::chrono::steady_clock::time_point> shownAt;
+    std::vector<wxPoint> centres;
+    dialogs.drive = [&](wxDialog* d) {
+        if (!d->IsShownOnScreen()) return;
+        if (!shownAt) shownAt = std::chrono::steady_clock::now();
+        if (std::chrono::steady_clock::now() < *shownAt + 400ms) {  // placed by the window manager
+            std::this_thread::sleep_for(5ms);
+            wxWakeUpIdle();
+            return;
+        }
+        const wxRect r = d->GetScreenRect();
+        centres.emplace_back(r.x + r.width / 2, r.y + r.height / 2);
+        static_cast<CBatchConvert*>(d)->OnCancelButton();
+    };
+    for (int batch = 0; batch < 10; ++batch) {
+        shownAt.reset();
+        g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), {source});
+        for (const auto& name : fs::directory_iterator(out)) fs::remove_all(name.path());
+    }
+    ASSERT_EQ(centres.size(), 10u);
+    for (const wxPoint& c : centres) {
+        EXPECT_LE(std::abs(c.x - mainCentre.x), 40) << c.x << "," << c.y << " main " << mainCentre.x << "," << mainCentre.y;
+        EXPECT_LE(std::abs(c.y - mainCentre.y), 40) << c.x << "," << c.y << " main " << mainCentre.x << "," << mainCentre.y;
+    }
+}
+
+}  // namespace

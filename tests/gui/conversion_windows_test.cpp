@@ -6,6 +6,12 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/uiaction.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/propgrid/manager.h>
 
 #include <functional>
 #include <utility>
@@ -14,6 +20,9 @@
 #include "conversion/batch_runner.h"
 #include "conversion/ui/batch_convert_dlg.h"
 #include "conversion/ui/conv_prop_dlg.h"
+#include "conversion/ui/custom_video_bitrate_dlg.h"
+#include "conversion/ui/save_settings_dlg.h"
+#include "conversion/ui/video_size_dlg.h"
 #include "conversion/ui/conversion_properties.h"
 #include "conversion/ui/conv_ui_services.h"
 #include "conversion/ui/format_combo.h"
@@ -129,14 +138,100 @@ TEST(BatchDialog, CancelDuringAnAttemptStopsItAndEndsTheDialogWithoutARetry) {
 TEST(BatchDialog, MoreAndLessInformationExpandAndCollapse) {
     CBatchConvert dlg;
     dlg.Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return dlg.IsShownOnScreen(); }));
     dlg.ShowDetails(false);
     EXPECT_FALSE(dlg.IsExpanded());
     EXPECT_EQ(dlg.GetSize().y, 230);
-    dlg.ShowDetails(true);
-    EXPECT_TRUE(dlg.IsExpanded());
+    // The user clicks the text and the picture beside it.
+    auto* more = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByLabel("More Information", &dlg));
+    auto* less = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByLabel("Less Information", &dlg));
+    ASSERT_TRUE(more && less);
+    testsupport::ClickAt(more);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return dlg.IsExpanded(); }, std::chrono::seconds(3)));
     EXPECT_EQ(dlg.GetSize().y, 398);
     EXPECT_EQ(dlg.CancelButton()->GetPosition(), wxPoint(315, 337));
+    testsupport::ClickAt(less);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg.IsExpanded(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(dlg.GetSize().y, 230);
+    EXPECT_EQ(dlg.CancelButton()->GetPosition(), wxPoint(315, 165));
     dlg.Hide();
+}
+
+// Runs `action` once `dialog` is the active window (checked on a timer, so
+// also inside its modal loop).
+void WhenActive(wxDialog* dialog, std::function<void()> action) {
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, dialog, action, ticks = 0](wxTimerEvent&) mutable {
+        if (!dialog->IsShownOnScreen()) return;
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!focus || wxGetTopLevelParent(focus) != dialog) {
+            // Not given the focus by the window manager: the user clicks its title bar.
+            if (++ticks % 10 == 0) {
+                const wxRect r = dialog->GetScreenRect();
+                wxUIActionSimulator sim;
+                sim.MouseMove(r.x + r.width / 2, r.y - 8);
+                sim.MouseClick();
+            }
+            return;
+        }
+        timer->Stop();
+        action();
+        wxTheApp->CallAfter([timer] { delete timer; });
+        // A dialog that ignored the key ends after a while with an answer no
+        // key gives.
+        wxWeakRef<wxDialog> d(dialog);
+        auto* giveUp = new wxTimer;
+        giveUp->Bind(wxEVT_TIMER, [giveUp, d](wxTimerEvent&) {
+            if (d && d->IsModal()) d->EndModal(wxID_ABORT);
+            wxTheApp->CallAfter([giveUp] { delete giveUp; });
+        });
+        giveUp->StartOnce(3000);
+    });
+    timer->Start(50);
+}
+
+TEST(ConversionDialogs, EnterAcceptsAndEscCancels) {
+    ASSERT_TRUE(testsupport::StartWindowManager());
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(300, 200));
+    owner->Show();
+    testsupport::PumpUntil([&] { return owner->IsActive(); });
+    const struct {
+        const char* name;
+        std::function<wxDialog*()> make;
+        const char* typed;  // into the focused field first
+    } dialogs[] = {
+        {"Save Current Settings", [&] { return new CSaveSettings(owner); }, "Night clips"},
+        {"Custom Video Size", [&] {
+             auto* d = new CVideoSize(owner);
+             d->m_strWidth = "320";
+             d->m_strHeight = "240";
+             return static_cast<wxDialog*>(d);
+         }, ""},
+        {"Custom Video Bitrate", [&] { return new CPT_CustomVideoBitrate(owner); }, ""},
+    };
+    for (const auto& d : dialogs) {
+        for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+            SCOPED_TRACE(std::string(d.name) + (key == WXK_RETURN ? " Enter" : " Esc"));
+            wxDialog* dialog = d.make();
+            EXPECT_EQ(dialog->GetTitle(), d.name);
+            const std::string typed = d.typed;
+            WhenActive(dialog, [typed, key] {
+                wxUIActionSimulator sim;
+                if (!typed.empty()) sim.Text(typed.c_str());
+                testsupport::PumpFor(std::chrono::milliseconds(200));
+                sim.Char(key);
+            });
+            const int answer = dialog->ShowModal();
+            EXPECT_EQ(answer, key == WXK_RETURN ? wxID_OK : wxID_CANCEL);
+            if (auto* save = dynamic_cast<CSaveSettings*>(dialog); save && answer == wxID_OK) {
+                EXPECT_EQ(save->m_strName, "Night clips");
+            }
+            dialog->Destroy();
+            testsupport::PumpFor(std::chrono::milliseconds(50));
+        }
+    }
+    owner->Destroy();
+    testsupport::PumpFor(std::chrono::milliseconds(50));
 }
 
 }  // namespace
@@ -208,6 +303,83 @@ TEST(ConversionPaneOnScreen, ProfileRowIsReadableAndFormatHintsClearTheirNames) 
         ASSERT_GE(hint.first, 0) << row;
         EXPECT_GT(hint.first, name.second) << box->GetString(row);
     }
+    frame->Destroy();
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+}
+
+TEST(ConversionPaneOnScreen, TheChosenItemsDescriptionShowsBelowTheGrid) {
+    testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
+    CMainFrame* frame = testsupport::StartProgram();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
+    CConvPropDlg* pane = frame->m_convProperties->GetDialog();
+    testsupport::PumpFor(std::chrono::milliseconds(300));
+
+    const struct {
+        conv::ConvItem item;
+        const char* description;
+    } items[] = {
+        {ConvItem::Size, "The width x height of the video measured in pixels."},
+        {ConvItem::AudioBitrate, "The number of bits used to represent the audio data for each second of playback."},
+    };
+    for (const auto& it : items) {
+        const wxRect row = pane->Grid()->GetPropertyRect(pane->ItemProperty(it.item), pane->ItemProperty(it.item));
+        testsupport::ClickAt(pane->Grid(), wxPoint(row.x + 20, row.y + row.height / 2));
+        // Shown in the grid's help area, inside the pane, below the rows.
+        wxStaticText* shown = nullptr;
+        testsupport::PumpUntil([&] {
+            for (wxWindow* w : pane->GridManager()->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(w); text && text->IsShownOnScreen()) {
+                    wxString label = text->GetLabel();  // as wrapped into the area
+                    label.Replace("\n", " ");
+                    if (label == it.description) shown = text;
+                }
+            return shown != nullptr;
+        }, std::chrono::seconds(3));
+        ASSERT_NE(shown, nullptr) << it.description;
+        const wxRect at = shown->GetScreenRect();
+        EXPECT_GT(at.y, pane->Grid()->GetScreenRect().y + row.y) << it.description;
+        EXPECT_LE(at.GetBottom(), pane->GetScreenRect().GetBottom()) << it.description;
+    }
+    frame->Destroy();
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+}
+
+TEST(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
+    testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
+    CMainFrame* frame = testsupport::StartProgram();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
+    CConvPropDlg* pane = frame->m_convProperties->GetDialog();
+    ASSERT_EQ(pane->FormatBox()->GetSelection(), 4);
+    // Another running copy saves a setting of its own meanwhile.
+    {
+        CProfileStore other(AppProfile().Path());
+        other.WriteProfileInt("MainFrame", "SlideShow", 0);
+        ASSERT_TRUE(other.Flush());
+    }
+    auto onDisk = [](const char* key) { return CProfileStore(AppProfile().Path()).GetProfileInt("MainFrame", key, -1); };
+
+    // The next format, by the keyboard.
+    pane->FormatBox()->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pane->FormatBox()->HasFocus() || frame->IsActive(); }));
+    testsupport::PumpFor(std::chrono::milliseconds(200));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pane->FormatBox()->GetSelection() == 5; }, std::chrono::seconds(3)));
+    EXPECT_EQ(onDisk("convFormatSelected"), 5);
+
+    // "Close this dialog when conversion completes", ticked in a batch's dialog.
+    auto* batch = new CBatchConvert(frame);
+    batch->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return batch->IsShownOnScreen(); }));
+    auto* check = dynamic_cast<wxCheckBox*>(batch->FindWindow(1013));
+    ASSERT_NE(check, nullptr);
+    testsupport::ClickAt(check, wxPoint(8, check->GetSize().y / 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return check->GetValue(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(onDisk("CloseOnComplete"), 1);
+    EXPECT_EQ(onDisk("SlideShow"), 0);  // the other copy's change stays
+    batch->Destroy();
     frame->Destroy();
     testsupport::PumpFor(std::chrono::milliseconds(50));
 }

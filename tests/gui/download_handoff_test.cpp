@@ -8,7 +8,9 @@
 #include <wx/uiaction.h>
 
 #include <csignal>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/ui/main_frame.h"
@@ -16,8 +18,10 @@
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/process.h"
+#include "platform/ui/foreign_owner.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
+#include "support/gui_screen.h"
 #include "support/gui_support.h"
 #include "support/loopback_proxy.h"
 #include "support/loopback_server.h"
@@ -38,6 +42,15 @@ std::string XdoTool(const std::vector<std::string>& args) {
     child.ReadOutput(&out, nullptr);
     child.Wait();
     return child.ExitCode() == 0 ? out : std::string();
+}
+
+// The process is there and has not ended (a zombie has).
+bool Running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
 class AddressHandoff : public ::testing::Test {
@@ -80,6 +93,19 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return m_frame->m_pUrlCombo->GetUrlText() == address; }))
             << "typed: \"" << m_frame->m_pUrlCombo->GetUrlText() << "\"";
         sim.Char(WXK_RETURN, modifiers);
+    }
+
+    // The downloader's window of that caption, once it is there; empty when none came.
+    std::string WaitForWindow(const std::string& caption) {
+        std::string window;
+        PumpUntil(
+            [&] {
+                std::istringstream ids(XdoTool({"search", "--name", caption}));
+                ids >> window;
+                return !window.empty();
+            },
+            20s);
+        return window;
     }
 
     std::vector<std::string> Asked() const {
@@ -202,6 +228,43 @@ TEST_F(AddressHandoff, TheSecondDownloadsWindowNamesTheFileItWritesOverTheMainWi
     ::kill(pid, SIGTERM);
     EXPECT_TRUE(PumpUntil([&] { return XdoTool({"search", "--name", "^Downloading Mid Movie"}).empty(); }, 10s));
     EXPECT_EQ(ReadFile(m_dir.file("Mid Movie.mp4")), "the first download");
+}
+
+TEST_F(AddressHandoff, TheDownloadWindowStaysAboveTheMainWindowAndEndsOnSigtermAtItsResult) {
+    LoopbackServer server;
+    server.serve("/watch", "<html><title>Lost Clip</title><video src=\"/v.mp4\"></video></html>", 200,
+                 {{"Content-Type", "text/html"}});
+    server.serve("/v.mp4", "gone", 404);
+    TypeAddress(server.url("/watch"));
+    const std::string window = WaitForWindow("^Downloading Lost Clip");
+    ASSERT_FALSE(window.empty()) << "no download window";
+    const int pid = std::atoi(XdoTool({"getwindowpid", window}).c_str());
+    ASSERT_GT(pid, 0);
+
+    // A click on the main window (where the download window is not) brings
+    // the main window forward, under the download window.
+    const wxRect main = m_frame->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(main.x + 40, main.y + main.height - 40);
+    PumpFor(100ms);
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }, 5s));
+    const unsigned long mainId = std::stoul(NativeWindowIdText(m_frame));
+    const unsigned long downloadId = std::stoul(window);
+    PumpFor(300ms);
+    const std::vector<unsigned long> stack = StackingOrder();
+    const auto mainAt = std::find(stack.begin(), stack.end(), mainId);
+    const auto downloadAt = std::find(stack.begin(), stack.end(), downloadId);
+    ASSERT_NE(mainAt, stack.end());
+    ASSERT_NE(downloadAt, stack.end());
+    EXPECT_GT(downloadAt, mainAt) << "the download window went under the main window";
+
+    // The failure shows (the server said 404 at once); a SIGTERM still ends it.
+    PumpFor(2s);
+    ASSERT_TRUE(Running(pid)) << "the window closed by itself";
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(PumpUntil([&] { return XdoTool({"search", "--name", "^Downloading Lost Clip"}).empty(); }, 10s));
+    EXPECT_TRUE(PumpUntil([&] { return !Running(pid); }, 5s)) << "the downloader still runs";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -90,6 +91,71 @@ TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
     sim.MouseClick();
     ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
     EXPECT_EQ(*ended, kDownloadCancelled);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(DownloadProgress, EscCancelsATransferAndClosesAResult) {
+    ASSERT_TRUE(StartWindowManager());
+    server.on("/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+            if (server.waitForStop(20ms)) return false;
+            const std::string block(64 << 10, 'x');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    server.serve("/gone.mp4", "no", 404);
+    const struct {
+        const char* path;
+        int exitCode;
+    } cases[] = {{"/slow.mp4", kDownloadCancelled}, {"/gone.mp4", kDownloadNetworkFailure}};
+    for (const auto& c : cases) {
+        ended.reset();
+        cancel = false;
+        CDownloadProgressFrame* frame = Open(c.path);
+        // Under way, or showing its reason.
+        const bool reached = c.exitCode == kDownloadCancelled ? PumpUntil([&] { return !Files().empty(); })
+                                                                : PumpUntil([&] { return frame->IsFinished(); });
+        ASSERT_TRUE(reached) << c.path;
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }, 3s)) << c.path;
+        wxUIActionSimulator sim;
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s)) << c.path;
+        EXPECT_EQ(*ended, c.exitCode) << c.path;
+        EXPECT_TRUE(Files().empty()) << c.path;
+    }
+}
+
+TEST_F(DownloadProgress, AStalledTransferShowsWhatArrivedAndWaitsForTheServer) {
+    // 100,000 bytes of a 3.3 MiB video, then nothing.
+    server.on("/stalls.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(3460300, "video/mp4", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset < 100000) {
+                const std::string block(20000, 's');
+                return sink.write(block.data(), block.size());
+            }
+            server.waitForStop(60s);
+            return false;
+        });
+    });
+    CDownloadProgressFrame* frame = Open("/stalls.mp4");
+    auto status = [&] { return frame->m_wndStatus->GetLabel().utf8_string(); };
+    ASSERT_TRUE(PumpUntil([&] { return status().rfind("97.7 KiB of 3.3 MiB, ", 0) == 0; }, 5s)) << status();
+    // The rate falls with every refresh (at least one a second) until the
+    // line says the download waits.
+    double last = 1e18;
+    for (int second = 0; second < 4 && status().find("waiting for the server") == std::string::npos; ++second) {
+        PumpFor(1s);
+        const std::string line = status();
+        ASSERT_EQ(line.rfind("97.7 KiB of 3.3 MiB, ", 0), 0u) << line;
+        const double rate = std::atof(line.c_str() + std::strlen("97.7 KiB of 3.3 MiB, "));
+        EXPECT_LT(rate, last) << line;
+        last = rate;
+    }
+    EXPECT_NE(status().find(", waiting for the server"), std::string::npos) << status();
+    EXPECT_EQ(status().find(" left"), std::string::npos) << status();
+    EXPECT_FALSE(frame->IsFinished());
+    frame->Close();
+    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
     EXPECT_TRUE(Files().empty());
 }
 

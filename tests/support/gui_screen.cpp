@@ -1,6 +1,7 @@
 #include "support/gui_screen.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <wx/window.h>
 
@@ -46,6 +47,27 @@ std::vector<wxRect> MappedPopups() {
         }
         if (children) XFree(children);
     }
+    XCloseDisplay(display);
+    return out;
+}
+
+std::vector<unsigned long> StackingOrder() {
+    std::vector<unsigned long> out;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return out;
+    const Atom property = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (property != None &&
+        XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 4096, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* windows = reinterpret_cast<const unsigned long*>(data);
+        out.assign(windows, windows + count);
+    }
+    if (data) XFree(data);
     XCloseDisplay(display);
     return out;
 }

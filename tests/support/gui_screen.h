@@ -21,6 +21,10 @@ wxImage GrabWindow(wxWindow* window);
 // top-level windows: menus, drop-down lists, tooltips) the X server shows.
 std::vector<wxRect> MappedPopups();
 
+// The managed windows from the bottom of the stack to its top, as the
+// window manager keeps them (_NET_CLIENT_LIST_STACKING); empty without one.
+std::vector<unsigned long> StackingOrder();
+
 // How many pixels of `image` satisfy `pred`.
 int CountPixels(const wxImage& image, const std::function<bool(const wxColour&)>& pred);
 

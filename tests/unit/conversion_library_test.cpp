@@ -1,6 +1,7 @@
 // The real conversion library on clips made here with ffmpeg.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/library_loader.h"
 #include "platform/process.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
@@ -385,4 +387,44 @@ TEST_F(ConversionLibrary, KillingTheProgramEndsFfmpegAndLeavesNothing) {
     EXPECT_TRUE(ended) << "ffmpeg " << ffmpeg << " outlived the program";
     if (!ended) kill(ffmpeg, SIGKILL);
     EXPECT_EQ(OutputFiles(), std::vector<std::string>{});
+}
+
+TEST_F(ConversionLibrary, CommonFailuresAreSaidInPlainWords) {
+    // A folder the unprivileged user owns, with a source it can read and a
+    // target folder it cannot write (checked as that user: root writes anywhere).
+    TempDir mine;
+    testsupport::GiveToUnprivileged(mine.path().string());
+    RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1",
+                       "-c:v", "mpeg4", mine.file("silent.avi")});
+    const std::string broken = mine.write("broken.mp4", "not a video at all");
+    const std::string readable = mine.write("h264.mp4", ReadFile(Clip("h264.mp4")));
+    fs::create_directories(mine.file("locked"));
+    testsupport::GiveToUnprivileged(mine.file("locked"));
+    ::chmod(mine.file("locked").c_str(), 0555);
+
+    const struct {
+        int nFormat;
+        std::string source, target;
+        bool unprivileged;
+        const char* says;
+    } cases[] = {
+        {14, mine.file("silent.avi"), out.file("silent.mp3"), false, "The source has no audio track"},
+        {4, broken, out.file("broken.mp4"), false, "The source is damaged or is not a media file"},
+        {3, readable, mine.file("locked/h264.avi"), true, "The folder cannot be written"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> args = Arguments(c.nFormat, c.source, c.target, true);
+        if (c.unprivileged) {
+            EXPECT_EQ(testsupport::RunUnprivileged([&] {
+                          if (Start(args) == 0) return 1;
+                          return ErrorText() == c.says ? 0 : 2;
+                      }),
+                      0)
+                << c.says;
+        } else {
+            EXPECT_NE(Start(args), 0) << c.says;
+            EXPECT_EQ(ErrorText(), c.says);
+        }
+        EXPECT_FALSE(fs::exists(c.target)) << c.target;
+    }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <httplib.h>
 
+#include "capture/download_progress_text.h"
 #include "capture/downloader_exit.h"
 #include "capture/video_finder.h"
 #include "platform/process.h"
@@ -239,22 +240,110 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
     server.serve("/watch", "<p>script player</p>", 200, {{"Content-Type", "text/html"}});
     TempDir bin;
     const std::string log = bin.file("args.txt");
-    // A stand-in yt-dlp: records its arguments and writes the file it is told to.
+    // A stand-in yt-dlp: records its arguments and writes the file it is
+    // told to, as Matroska (what merged streams become by default) unless it
+    // is asked to merge or remux into another container.
     bin.write("yt-dlp",
               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log + "'\n"
-              "while [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=\"$2\"; shift; done\n"
-              "out=$(printf '%s' \"$out\" | sed 's/%(ext)s/mkv/; s/%%/%/g')\n"
+              "ext=mkv; merge=; remux=\n"
+              "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\";; --merge-output-format) merge=\"$2\";;"
+              " --remux-video) remux=\"$2\";; esac; shift; done\n"
+              "[ -n \"$merge\" ] && [ -n \"$remux\" ] && [ \"$merge\" = \"$remux\" ] && ext=\"$merge\"\n"
+              "out=$(printf '%s' \"$out\" | sed \"s/%(ext)s/$ext/; s/%%/%/g\")\n"
               "printf 'VIDEO' > \"$out\"\n");
     ::chmod(bin.file("yt-dlp").c_str(), 0755);
 
     const Run run = Download(server.url("/watch"), "100% $(title)", bin.path().string() + ":/usr/bin:/bin");
     EXPECT_EQ(run.exitCode, kDownloadOk) << run.err;
-    EXPECT_EQ(Files(), std::vector<std::string>{"100% $(title).mkv"});
-    EXPECT_EQ(ReadFile(folder() + "100% $(title).mkv"), "VIDEO");
+    // Whatever the site offers lands as MP4, a type the program lists.
+    EXPECT_EQ(Files(), std::vector<std::string>{"100% $(title).mp4"});
+    EXPECT_EQ(ReadFile(folder() + "100% $(title).mp4"), "VIDEO");
 
     const std::string args = ReadFile(log);
     const std::string tail = "--\n" + server.url("/watch") + "\n";
     EXPECT_EQ(args.substr(args.size() - tail.size()), tail) << args;
     EXPECT_NE(args.find("-o\n" + folder() + ".Tarskdownloader-"), std::string::npos) << args;
     EXPECT_NE(args.find("/video.%(ext)s\n"), std::string::npos) << args;
+}
+
+TEST_F(Downloader, AKilledDownloadsPartFileGoesWithTheNextDownloadIntoTheFolder) {
+    // A 100 MB video that arrives slowly.
+    server.on("/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+            if (server.waitForStop(std::chrono::milliseconds(20))) return false;
+            const std::string block(64 << 10, 'x');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    server.serve("/clip", video, 200, {{"Content-Type", "video/mp4"}});
+    // The user's own files that look like ours, and a link to a staging name.
+    target.write("notes.mp4.part", "mine");
+    target.write("notes.mp4.part-12345", "mine");
+    target.write("notes.mp4.part-ABCDEF12", "mine");
+    std::filesystem::create_symlink(folder() + "notes.mp4.part", folder() + "link.mp4.part-0badf00d");
+    const std::vector<std::string> users = Files();
+    auto staging = [&] {
+        std::vector<std::string> names;
+        for (const auto& name : Files())
+            if (std::find(users.begin(), users.end(), name) == users.end()) names.push_back(name);
+        return names;
+    };
+    auto waitForStaging = [&](std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (staging().size() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return staging();
+    };
+
+    // A download that runs on: its part file is held.
+    ChildProcess running = Start(server.url("/slow.mp4"), "other", "", OutputTo::Null);
+    const std::vector<std::string> held = waitForStaging(1);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].rfind("other.mp4.part-", 0), 0u) << held[0];
+
+    ChildProcess killed = Start(server.url("/slow.mp4"), "clip", "", OutputTo::Null);
+    ASSERT_EQ(waitForStaging(2).size(), 2u);
+    killed.Signal(SIGKILL);
+    killed.Wait();
+    const std::vector<std::string> left = staging();  // a hard kill cannot clean up
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].rfind("clip.mp4.part-", 0), 0u) << left[0];
+
+    const Run run = Download(server.url("/clip"), "next");
+    EXPECT_EQ(run.exitCode, kDownloadOk) << run.err;
+    EXPECT_EQ(staging(), (std::vector<std::string>{"next.mp4", held[0]}));
+    for (const auto& name : users) EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder() + name))) << name;
+    EXPECT_EQ(ReadFile(folder() + "notes.mp4.part-ABCDEF12"), "mine");
+
+    running.Signal(SIGTERM);
+    running.Wait();
+    EXPECT_EQ(running.ExitCode(), kDownloadCancelled);
+}
+
+TEST(DownloadRate, FallsWhenNothingArrivesAndThenWaitsForTheServer) {
+    DownloadRateMeter meter;
+    // 100,000 bytes in the first second of a 3.3 MiB video, then nothing.
+    meter.Note(50000, 0.5);
+    meter.Note(100000, 1.0);
+    const double total = 3.3 * 1024 * 1024;
+    EXPECT_EQ(DownloadProgressText(meter.Received(), total, meter.Rate(), meter.Waiting()),
+              "97.7 KiB of 3.3 MiB, 97.7 KiB/s, 33 s left");
+    double last = meter.Rate();
+    const struct {
+        double at;
+        const char* text;
+    } stalled[] = {
+        {2.0, "97.7 KiB of 3.3 MiB, 48.8 KiB/s, 67 s left"},
+        {4.0, "97.7 KiB of 3.3 MiB, 24.4 KiB/s, waiting for the server"},
+        {7.0, "97.7 KiB of 3.3 MiB, 0 B/s, waiting for the server"},
+    };
+    for (const auto& s : stalled) {
+        for (double t = std::max(1.5, s.at - 1); t <= s.at; t += 0.5) meter.Note(100000, t);
+        EXPECT_LT(meter.Rate(), last) << s.at;
+        last = meter.Rate();
+        EXPECT_EQ(DownloadProgressText(meter.Received(), total, meter.Rate(), meter.Waiting()), s.text) << s.at;
+    }
+    // Bytes again: the time left comes back.
+    meter.Note(200000, 7.5);
+    EXPECT_FALSE(meter.Waiting());
 }

@@ -68,6 +68,7 @@ public:
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         m_convert = new wxButton(this, wxID_OK, "Convert", wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, addon::kConvertButton);
+        m_convert->SetDefault();  // Enter converts; Esc is Close
         buttons->Add(m_convert, 0, wxRIGHT, 8);
         buttons->Add(new wxButton(this, wxID_CANCEL, "Close"));
         sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);

@@ -3,6 +3,7 @@
 // showing its progress in a window, or on standard error without a display.
 // Environment: TARSKDOWNLOADER_OVER="x,y,width,height" opens the window
 // centred over that rectangle (the calling program's window);
+// TARSKDOWNLOADER_OWNER=<window id> keeps it above that window;
 // TARSKDOWNLOADER_STALL_SECONDS=n ends a transfer that stays under the
 // low-speed limit for n seconds (default 60).
 #include <signal.h>
@@ -26,6 +27,7 @@
 #include "capture/ui/download_progress_frame.h"
 #include "capture/video_download.h"
 #include "platform/shell_open.h"
+#include "platform/ui/foreign_owner.h"
 
 namespace {
 
@@ -43,13 +45,19 @@ class ProgressLine {
 public:
     void operator()(const std::string& name, std::uint64_t got, std::uint64_t total) {
         const auto now = std::chrono::steady_clock::now();
+        if (got < m_meter.Received()) {  // another address of the page: a new transfer
+            m_meter = {};
+            m_start = now;
+        }
+        m_meter.Note(got, std::chrono::duration<double>(now - m_start).count());
         if (now - m_last < std::chrono::milliseconds(500) && (total == 0 || got < total)) return;
         m_last = now;
-        const double seconds = std::chrono::duration<double>(now - m_start).count();
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), DownloadProgressText(got, total, seconds).c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(),
+                     DownloadProgressText(got, total, m_meter.Rate(), m_meter.Waiting()).c_str());
     }
 
 private:
+    DownloadRateMeter m_meter;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_last{};
 };
@@ -72,6 +80,7 @@ class DownloaderApp : public wxApp {
 public:
     VideoDownloadJob job;
     std::optional<WindowRect> over;
+    std::string owner;
     int exitCode = kDownloadCancelled;
     bool OnInit() override {
         // The command line is ours, not the toolkit's: no wxApp::OnInit.
@@ -85,6 +94,7 @@ public:
         } else {
             frame->Centre();
         }
+        SetForeignOwner(frame, owner);
         frame->Show();
         return true;
     }
@@ -101,6 +111,7 @@ int RunWithWindow(const VideoDownloadJob& job, char* program) {
     auto* app = new DownloaderApp;
     app->job = job;
     if (const char* over = std::getenv(kDownloaderOverEnv)) app->over = ParseWindowRect(over);
+    if (const char* owner = std::getenv(kDownloaderOwnerEnv)) app->owner = owner;
     wxApp::SetInstance(app);
     int wxArgc = 1;  // the toolkit sees none of our arguments
     char* wxArgv[] = {program, nullptr};

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "failure_text.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string CreateTempBeside(const std::string& target, std::string* error) {
     buf.push_back('\0');
     int fd = mkstemps(buf.data(), static_cast<int>(ext.size()));
     if (fd < 0) {
-        if (error) *error = std::string("Cannot create the output file: ") + std::strerror(errno);
+        if (error) *error = OutputFileError("create", errno);
         return {};
     }
     close(fd);
@@ -89,8 +90,7 @@ bool PlaceOutput(PendingOutput& out, const std::string& target, std::string* err
     DiscardOutput(out);
     if (err == 0) return true;
     if (error)
-        *error = err == EEXIST ? "File already exists"
-                               : std::string("Cannot write the output file: ") + std::strerror(err);
+        *error = err == EEXIST ? "File already exists" : OutputFileError("write", err);
     return false;
 }
 

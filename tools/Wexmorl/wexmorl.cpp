@@ -13,6 +13,7 @@
 #include <string>
 
 #include "conversion_job.h"
+#include "failure_text.h"
 #include "ffmpeg_run.h"
 #include "media_probe.h"
 #include "output_file.h"
@@ -90,7 +91,7 @@ std::string Convert(ConversionJob& job, int stopFd) {
                                     stopFd, onProgress, kStopGrace, out.fd);
     if (run.success && PlaceOutput(out, job.output, &error)) return {};
     DiscardOutput(out);
-    return run.success ? error : run.error;
+    return run.success ? error : PlainFfmpegError(run.error, IsAudioOnlyOutput(job.output));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 namespace {
 constexpr int kGaugeRange = 1000;
-constexpr auto kProgressEvery = std::chrono::milliseconds(100);
+// The line is refreshed this often from what the worker has written, whether
+// or not anything arrived meanwhile (and a signal's cancel flag is seen).
+constexpr int kRefreshMs = 500;
+enum { kCloseTimer = 1, kRefreshTimer };
 
 wxStaticText* Label(wxWindow* parent, wxSizer* grid, const wxString& caption, const std::string& text) {
     grid->Add(new wxStaticText(parent, wxID_ANY, caption), 0, wxALIGN_CENTER_VERTICAL);
@@ -28,7 +31,8 @@ CDownloadProgressFrame::CDownloadProgressFrame(VideoDownloadJob job, std::atomic
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
       m_cancel(cancel),
       m_onEnded(std::move(onEnded)),
-      m_closeTimer(this) {
+      m_closeTimer(this, kCloseTimer),
+      m_refreshTimer(this, kRefreshTimer) {
     auto* panel = new wxPanel(this);
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     grid->AddGrowableCol(1);
@@ -48,21 +52,28 @@ CDownloadProgressFrame::CDownloadProgressFrame(VideoDownloadJob job, std::atomic
     outer->Add(panel, 1, wxEXPAND);
     SetSizerAndFit(outer);
 
-    m_btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_finished) Close();
-        else Cancel();
+    m_btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelOrClose(); });
+    // Esc does what the button does, wherever the focus is.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) OnCancelOrClose();
+        else e.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, &CDownloadProgressFrame::OnClose, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Close(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Close(); }, kCloseTimer);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnRefresh(); }, kRefreshTimer);
+    m_refreshTimer.Start(kRefreshMs);
 
     job.cancel = m_cancel;
-    job.onProgress = [this, last = std::chrono::steady_clock::time_point{}](
-                         const std::string& name, std::uint64_t got, std::uint64_t total) mutable {
-        // Called on the worker for every block: hand over a few a second.
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last < kProgressEvery && (total == 0 || got < total)) return;
-        last = now;
-        CallAfter([this, name, got, total] { OnProgress(name, got, total); });
+    job.onProgress = [this, shown = std::string()](const std::string& path, std::uint64_t got,
+                                                   std::uint64_t total) mutable {
+        // Called on the worker for every block: the counts are read by the
+        // refresh; a new file name is handed over once.
+        m_total = total;
+        m_got = got;
+        if (path != shown) {
+            shown = path;
+            CallAfter([this, path] { OnTransferStarted(path); });
+        }
     };
     m_worker = std::thread([this, job = std::move(job)] {
         VideoDownloadResult result = DownloadVideo(job);
@@ -84,13 +95,41 @@ void CDownloadProgressFrame::Cancel() {
     m_wndStatus->SetLabel("Cancelling...");
 }
 
-void CDownloadProgressFrame::OnProgress(const std::string& path, std::uint64_t got, std::uint64_t total) {
+void CDownloadProgressFrame::OnCancelOrClose() {
+    if (m_finished) Close();
+    else Cancel();
+}
+
+void CDownloadProgressFrame::OnTransferStarted(const std::string& path) {
     if (m_finished) return;
     ShowFile(path);
-    if (total) m_wndGauge->SetValue(static_cast<int>(std::min<std::uint64_t>(got, total) * kGaugeRange / total));
+    m_meter = {};
+    m_transferStart = std::chrono::steady_clock::now();
+    m_transferring = true;
+    OnRefresh();
+}
+
+void CDownloadProgressFrame::OnRefresh() {
+    // SIGTERM and the like set the flag from outside: at every stage the
+    // window then ends as Cancel or Close would end it.
+    if (m_cancel->load()) {
+        if (m_finished) {
+            Close();
+            return;
+        }
+        if (m_btnCancel->IsEnabled()) Cancel();
+    }
+    if (m_finished || !m_transferring) return;
+    const std::uint64_t got = m_got, total = m_total;
+    if (got < m_meter.Received()) {  // another address of the page: a new transfer
+        m_meter = {};
+        m_transferStart = std::chrono::steady_clock::now();
+    }
+    m_meter.Note(got, std::chrono::duration<double>(std::chrono::steady_clock::now() - m_transferStart).count());
+    if (total) m_wndGauge->SetValue(static_cast<int>(std::min(got, total) * kGaugeRange / total));
     else m_wndGauge->Pulse();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    m_wndStatus->SetLabel(wxString::FromUTF8(DownloadProgressText(got, total, seconds)));
+    if (!m_cancel->load())
+        m_wndStatus->SetLabel(wxString::FromUTF8(DownloadProgressText(got, total, m_meter.Rate(), m_meter.Waiting())));
 }
 
 void CDownloadProgressFrame::ShowFile(const std::string& path) {
@@ -103,6 +142,9 @@ void CDownloadProgressFrame::ShowFile(const std::string& path) {
 void CDownloadProgressFrame::OnFinished(const VideoDownloadResult& result) {
     m_worker.join();
     m_finished = true;
+    m_refreshTimer.Stop();
+    // A signal now still ends the window (checked as often as before).
+    m_refreshTimer.Start(kRefreshMs);
     m_result = result;
     m_btnCancel->Enable();
     m_btnCancel->SetLabel("Close");
@@ -131,6 +173,7 @@ void CDownloadProgressFrame::OnClose(wxCloseEvent& e) {
         return;
     }
     m_closeTimer.Stop();
+    m_refreshTimer.Stop();
     if (m_onEnded) m_onEnded(m_finished ? m_result.exitCode : kDownloadCancelled);
     m_onEnded = nullptr;
     Destroy();

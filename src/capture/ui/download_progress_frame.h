@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "capture/download_progress_text.h"
 #include "capture/video_download.h"
 
 class wxButton;
@@ -18,7 +19,9 @@ class wxStaticText;
 // On success the window shows the finished bar and closes by itself after a
 // moment; a failure stays in the window with its reason until it is closed;
 // Cancel (or closing the window, or the cancel flag set from outside) stops
-// the download, which then removes its partial file.
+// the download, which then removes its partial file. Esc is Cancel, or Close
+// once the result shows; the cancel flag set from outside (a signal) ends the
+// window at every stage.
 class CDownloadProgressFrame : public wxFrame {
 public:
     // `cancel` outlives the window; `onEnded` receives the exit code
@@ -37,7 +40,11 @@ public:
     wxButton* m_btnCancel = nullptr;
 
 private:
-    void OnProgress(const std::string& path, std::uint64_t got, std::uint64_t total);
+    void OnCancelOrClose();
+    // The worker began writing `path`.
+    void OnTransferStarted(const std::string& path);
+    // The bytes, rate and time left as they are now; the cancel flag.
+    void OnRefresh();
     // The file being written: its path in the window, its name in the caption.
     void ShowFile(const std::string& path);
     void OnFinished(const VideoDownloadResult& result);
@@ -46,8 +53,14 @@ private:
     std::atomic<bool>* m_cancel;
     std::function<void(int)> m_onEnded;
     std::thread m_worker;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    // Written by the worker, read by the refresh.
+    std::atomic<std::uint64_t> m_got{0};
+    std::atomic<std::uint64_t> m_total{0};
+    bool m_transferring = false;
+    std::chrono::steady_clock::time_point m_transferStart;
+    DownloadRateMeter m_meter;
     bool m_finished = false;
     VideoDownloadResult m_result;
     wxTimer m_closeTimer;
+    wxTimer m_refreshTimer;
 };

@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/shell_open.h"
+#include "platform/ui/foreign_owner.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -168,10 +169,12 @@ void CMainFrame::OnSaveWebpageVideo() {
     SpawnOptions options;
     options.stdoutTo = OutputTo::Null;
     options.stderrTo = OutputTo::Null;
-    // Where this window is, so the download window opens over it.
+    // Where this window is, so the download window opens over it, and which
+    // it is, so the download window stays above it.
     const wxRect over = GetScreenRect();
     options.environment = {
-        {kDownloaderOverEnv, WindowRectText({over.x, over.y, over.width, over.height})}};
+        {kDownloaderOverEnv, WindowRectText({over.x, over.y, over.width, over.height})},
+        {kDownloaderOwnerEnv, NativeWindowIdText(this)}};
     SpawnProcess(program, DownloaderArguments(url, *folder, MakeSafeFileName(name)), options);
     EndModalSkinning();
 }

@@ -24,20 +24,25 @@ constexpr int kExpandedHeight = 398;
 constexpr int kWidth = 406;
 
 // Report columns: the icon keeps its width; the name and the result share
-// the rest in the proportion of their widths, the last one taking what is
-// left, so the whole row shows in the list. The result column is never
-// narrower than the longest fixed caption it shows.
+// the rest in the proportion of their widths, and the result column is never
+// narrower than the longest caption it shows (a reason why a file failed is
+// read whole; the name then gives way down to kMinNameColumn, and beyond that
+// the list scrolls sideways).
 constexpr int kIconColumn = 22;
 constexpr int kNameColumn = 290;
 constexpr int kResultColumn = 150;
+constexpr int kMinNameColumn = 100;
+constexpr int kCaptionMargin = 16;
 
-void FitColumns(wxDataViewListCtrl* list) {
+void FitColumns(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows) {
     if (list->GetColumnCount() < 3) return;
     const int rest = list->GetClientSize().x - kIconColumn - 2;
     if (rest <= 0) return;
-    const int widest = list->GetTextExtent(conv::kTextErrorConverting).x + 16;
-    const int result = std::min(rest, std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widest));
-    list->GetColumn(1)->SetWidth(rest - result);
+    int widest = list->GetTextExtent(conv::kTextErrorConverting).x;
+    for (const CConvRecord& r : rows)
+        widest = std::max(widest, list->GetTextExtent(wxString::FromUTF8(r.m_progress.GetCaption())).x);
+    const int result = std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widest + kCaptionMargin);
+    list->GetColumn(1)->SetWidth(std::max(rest - result, kMinNameColumn));
     list->GetColumn(2)->SetWidth(result);
 }
 
@@ -59,7 +64,7 @@ bool PaneSettings(CONVERSIONSETTINGS& s) {
 
 CBatchConvert::CBatchConvert(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Conversion in progress...", wxDefaultPosition, wxSize(kWidth, kCollapsedHeight),
-               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
+               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER),
       m_settings(PaneSettings),
       m_timer(this) {
     OnInitDialog();
@@ -102,6 +107,10 @@ void CBatchConvert::OnInitDialog() {
     for (wxWindow* w : {static_cast<wxWindow*>(m_lessIcon), static_cast<wxWindow*>(m_lessText)})
         w->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ShowDetails(false); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        LayoutForSize();
+        e.Skip();
+    });
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
         // The list is known only now: the caller sets it after construction.
         m_conversions.clear();
@@ -131,7 +140,7 @@ void CBatchConvert::SetHeadline(const wxString& text) {
 
 void CBatchConvert::CreateReports() {
     m_tab = new wxNotebook(this, 1007, wxPoint(10, 195), wxSize(380, 135));
-    auto make = [this](const char* third) {
+    auto make = [this](const char* third, const std::vector<CConvRecord>* rows) {
         auto* list = new wxDataViewListCtrl(m_tab, 1008, wxDefaultPosition, wxDefaultSize,
                                             wxDV_SINGLE | wxDV_ROW_LINES);
         list->AppendBitmapColumn("", 0, wxDATAVIEW_CELL_INERT, kIconColumn);
@@ -139,14 +148,14 @@ void CBatchConvert::CreateReports() {
         auto* column = new wxDataViewColumn(third, new CProgressCellRenderer, 2, kResultColumn, wxALIGN_CENTER,
                                             wxDATAVIEW_COL_RESIZABLE);
         list->AppendColumn(column, "string");
-        list->Bind(wxEVT_SIZE, [list](wxSizeEvent& e) {
+        list->Bind(wxEVT_SIZE, [list, rows](wxSizeEvent& e) {
             e.Skip();
-            FitColumns(list);
+            FitColumns(list, *rows);
         });
         return list;
     };
-    m_reportConversions = make("Progress");
-    m_reportErrors = make("Result");
+    m_reportConversions = make("Progress", &m_conversions);
+    m_reportErrors = make("Result", &m_errors);
     m_tab->AddPage(m_reportConversions, "Conversions");
     m_tab->AddPage(m_reportErrors, "Errors");
 }
@@ -165,14 +174,35 @@ void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRec
     } else {
         list->AppendItem(values);
     }
+    FitColumns(list, rows);
 }
 
 void CBatchConvert::ShowDetails(bool bExpand) {
-    SetSize(kWidth, bExpand ? kExpandedHeight : kCollapsedHeight);
+    // The user may make the dialog wider, and taller while the lists show;
+    // never smaller than its own size.
+    const int height = bExpand ? kExpandedHeight : kCollapsedHeight;
+    SetSizeHints(kWidth, height, -1, bExpand ? -1 : height);
     m_tab->Show(bExpand);
     m_moreIcon->Show(!bExpand);
     m_moreText->Show(!bExpand);
-    m_btnCancel->Move(315, bExpand ? 337 : 165);
+    SetSize(std::max(GetSize().x, kWidth), height);
+    LayoutForSize();
+}
+
+void CBatchConvert::LayoutForSize() {
+    if (!m_tab || !m_btnCancel || !m_lessText) return;  // not all made yet
+    // The controls lie where the dialog's own size puts them; what the user
+    // adds to it goes to the bar, the file name and the lists, and the
+    // button keeps its corner.
+    const bool expanded = m_tab->IsShown();
+    const int dx = std::max(GetSize().x - kWidth, 0);
+    const int dy = expanded ? std::max(GetSize().y - kExpandedHeight, 0) : 0;
+    m_progress->SetSize(380 + dx, -1);
+    m_fileName->SetSize(380 + dx, -1);
+    m_tab->SetSize(380 + dx, 135 + dy);
+    m_lessIcon->Move(10, 340 + dy);
+    m_lessText->Move(30, 340 + dy);
+    m_btnCancel->Move(315 + dx, expanded ? 337 + dy : 165);
 }
 
 bool CBatchConvert::IsExpanded() const { return m_tab->IsShown(); }

@@ -66,6 +66,8 @@ private:
     void OnInitDialog();
     void OnTimer();
     void CreateReports();
+    // Places the controls for the dialog's present size.
+    void LayoutForSize();
     // The bold headline (control 1006), sized to show its whole text.
     void SetHeadline(const wxString& text);
     void ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index);

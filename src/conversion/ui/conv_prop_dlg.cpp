@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 
 #include <algorithm>
@@ -28,7 +29,11 @@ namespace {
 constexpr ConvItem kItems[] = {ConvItem::Size, ConvItem::VideoBitrate, ConvItem::FrameRate, ConvItem::SampleRate,
                                ConvItem::AudioBitrate};
 constexpr const char* kDefaultProfile = "(default)";
-constexpr int kProfileRowTop = 230;
+// The grid's rows, then its help area for the chosen item's description.
+constexpr int kGridTop = 30;
+constexpr int kGridRowsHeight = 160;
+constexpr int kDescriptionHeight = 84;
+constexpr int kProfileRowTop = kGridTop + kGridRowsHeight + kDescriptionHeight + 4;
 }  // namespace
 
 CConvPropDlg::CConvPropDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY) { OnInitDialog(); }
@@ -53,8 +58,13 @@ void CConvPropDlg::OnInitDialog() {
     for (int row = 0; row < conv::kFormatRowCount; ++row)
         m_format->Append(wxString::FromUTF8(conv::FormatRowText(row)));
 
-    m_grid = new wxPropertyGrid(this, wxids::ToWx(35006), wxPoint(0, 22), wxSize(200, 120),
-                                wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    // The grid shows the description of the chosen item in its help area
+    // below the rows (added in OnSize).
+    m_gridManager = new wxPropertyGridManager(this, wxids::ToWx(35006), wxPoint(2, kGridTop),
+                                              wxSize(200, kGridRowsHeight + kDescriptionHeight),
+                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    m_gridManager->AddPage();
+    m_grid = m_gridManager->GetGrid();
     auto* video = m_grid->Append(new wxPropertyCategory("Video", "VideoCategory"));
     video->SetHelpString("Video conversion settings.");
     for (int i = 0; i < conv::kConvItemCount; ++i) {
@@ -96,7 +106,17 @@ int CConvPropDlg::ProfileRowHeight() const {
 void CConvPropDlg::OnSize() {
     const int cx = GetClientSize().x;
     m_format->SetSize(2, 2, std::max(cx - 4, 10), 20);
-    m_grid->SetSize(2, 30, std::max(cx - 4, 10), 196);
+    // Before the pane has its width the grid keeps its own: narrower, its
+    // help area would size its texts below nothing.
+    if (cx > 64) {
+        m_gridManager->SetSize(2, kGridTop, cx - 4, kGridRowsHeight + kDescriptionHeight);
+        // The help area comes once the grid has had a size: made before, the
+        // toolkit's grid lays it out at no width at all.
+        if (!m_gridManager->HasFlag(wxPG_DESCRIPTION)) {
+            m_gridManager->SetWindowStyleFlag(m_gridManager->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+            m_gridManager->SetDescBoxHeight(kDescriptionHeight);
+        }
+    }
     // The profile row: the buttons as wide as their labels need (at least as
     // laid out originally), the profile box fills the rest.
     const int h = ProfileRowHeight();

@@ -9,6 +9,7 @@
 
 class CFormatCombo;
 class wxPropertyGrid;
+class wxPropertyGridManager;
 class wxPGProperty;
 class wxPropertyGridEvent;
 class wxBitmapButton;
@@ -37,6 +38,7 @@ public:
     const conv::CConvSettingsModel& Model() const { return m_model; }
     CFormatCombo* FormatBox() const { return m_format; }
     wxPropertyGrid* Grid() const { return m_grid; }
+    wxPropertyGridManager* GridManager() const { return m_gridManager; }
     wxPGProperty* ItemProperty(conv::ConvItem item) const { return m_props[static_cast<int>(item)]; }
     wxChoice* ProfileBox() const { return m_profiles; }
     wxButton* SaveButton() const { return m_save; }
@@ -58,7 +60,8 @@ private:
 
     conv::CConvSettingsModel m_model;
     CFormatCombo* m_format = nullptr;
-    wxPropertyGrid* m_grid = nullptr;
+    wxPropertyGridManager* m_gridManager = nullptr;
+    wxPropertyGrid* m_grid = nullptr;  // the manager's grid
     std::array<wxPGProperty*, conv::kConvItemCount> m_props{};
     wxButton* m_save = nullptr;
     wxBitmapButton* m_delete = nullptr;

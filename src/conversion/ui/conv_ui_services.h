@@ -5,6 +5,7 @@
 // to the modal bracket.
 namespace conv {
 int ReadMainFrameInt(const std::string& key, int def);
+// Writes the value and saves it to disk.
 void WriteMainFrameInt(const std::string& key, int value);
 
 // Opens and closes the modal bracket around a dialog.

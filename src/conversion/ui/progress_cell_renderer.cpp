@@ -2,6 +2,7 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // The value holds position, range, bar colour and caption, separated by tabs.
@@ -35,7 +36,11 @@ bool CProgressCellRenderer::GetValue(wxVariant& value) const {
     return true;
 }
 
-wxSize CProgressCellRenderer::GetSize() const { return wxSize(150, 20); }
+wxSize CProgressCellRenderer::GetSize() const {
+    // As wide as the caption, so a long reason is not cut inside its column.
+    const wxSize text = GetTextExtent(wxString::FromUTF8(m_cell.GetCaption()));
+    return wxSize(std::max(150, text.x + 8), std::max(20, text.y));
+}
 
 bool CProgressCellRenderer::Render(wxRect rect, wxDC* dc, int state) {
     if (!dc) return false;

@@ -1,5 +1,6 @@
 #include "conversion/ui/run_batch_conversion.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include <memory>
@@ -17,6 +18,9 @@ void RunBatchConversion(wxWindow* parent, const std::string& pathList, const std
             wxMessageBox(wxString::FromUTF8(text), caption.empty() ? AppTitle() : wxString::FromUTF8(caption),
                          wxOK | wxICON_EXCLAMATION, parent);
         });
+    // Owned by the main window when the caller names none, so that it opens
+    // centred over it (and not where the window manager finds room).
+    if (!parent) parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     CBatchConvert dlg(parent);
     dlg.m_strSourceFiles = pathList;
     dlg.m_strOutputFolder = outputFolder;

@@ -16,6 +16,7 @@ CSaveSettings::CSaveSettings(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Sav
                wxALL, 8);
     auto* buttons = new wxStdDialogButtonSizer;
     m_ok = new wxButton(this, wxID_OK);
+    m_ok->SetDefault();  // Enter in the name accepts it (once OK is enabled)
     buttons->AddButton(m_ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL));
     buttons->Realize();
