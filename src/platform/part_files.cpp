@@ -1,5 +1,7 @@
 #include "platform/part_files.h"
 
+#include "platform/staging_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,70 +25,24 @@ constexpr std::size_t kWorkLetters = 6;  // mkdtemp's XXXXXX
 // empty and this young may be that moment.
 constexpr time_t kFreshWorkFolderSeconds = 5;
 
-std::string ParentFolder(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : target.substr(0, slash);
-}
-
 std::string PartName(const std::string& target, std::random_device& rd) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%s%08x", kPartTag, static_cast<unsigned>(rd()));
     return target + suffix;
 }
 
-std::string CannotCreate(const std::string& name) {
-    return "cannot create file \"" + name + "\": " + std::strerror(errno);
-}
-
-// An unnamed file, locked, then given its name: the name never exists unlocked.
-int CreateUnnamedThenLink(const std::string& target, std::string* path, std::string* why, bool* unsupported) {
-    const int fd = ::open(ParentFolder(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
-        if (!*unsupported) *why = CannotCreate(target + kPartTag + "...");
-        return -1;
+// The mode a plain create gives a new file: 0666 less the process's umask
+// (read where it can be read without changing it).
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) mask = static_cast<mode_t>(value);
+        std::fclose(status);
     }
-    ::flock(fd, LOCK_EX);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    std::random_device rd;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = PartName(target, rd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            *path = std::move(name);
-            return fd;
-        }
-        if (errno != EEXIST) {
-            // No /proc to link through: the named way below.
-            *unsupported = errno == ENOENT;
-            if (!*unsupported) *why = CannotCreate(name);
-            ::close(fd);
-            return -1;
-        }
-    }
-    ::close(fd);
-    *why = "cannot create a temporary file beside \"" + target + "\"";
-    return -1;
-}
-
-// Where the file system has no unnamed files: created, then locked at once.
-int CreateNamedThenLock(const std::string& target, std::string* path, std::string* why) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = PartName(target, rd);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            *path = std::move(name);
-            return fd;
-        }
-        if (errno != EEXIST) {
-            *why = CannotCreate(name);
-            return -1;
-        }
-    }
-    *why = "cannot create a temporary file beside \"" + target + "\"";
-    return -1;
+    return 0666 & ~mask;
 }
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -101,22 +57,18 @@ bool SameEntry(int dirFd, const char* name, const struct stat& held) {
            now.st_ino == held.st_ino;
 }
 
-// Removes one entry when it is ours and nobody holds it.
-bool RemoveIfAbandoned(int dirFd, const std::string& folder, const char* name, bool isFolder) {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (isFolder ? O_DIRECTORY : 0));
+// Removes a work folder when it is ours and nobody holds it.
+bool RemoveWorkFolderIfAbandoned(int dirFd, const std::string& folder, const char* name) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_DIRECTORY);
     if (fd < 0) return false;
     bool removed = false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) &&
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && S_ISDIR(st.st_mode) &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameEntry(dirFd, name, st)) {
-        if (!isFolder) {
-            removed = ::unlinkat(dirFd, name, 0) == 0;
-        } else {
-            std::error_code ec;
-            const std::filesystem::path path = std::filesystem::path(folder) / name;
-            const bool fresh = std::filesystem::is_empty(path, ec) && ::time(nullptr) - st.st_ctime < kFreshWorkFolderSeconds;
-            if (!fresh) removed = std::filesystem::remove_all(path, ec) > 0;
-        }
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        const bool fresh = std::filesystem::is_empty(path, ec) && ::time(nullptr) - st.st_ctime < kFreshWorkFolderSeconds;
+        if (!fresh) removed = std::filesystem::remove_all(path, ec) > 0;
     }
     ::close(fd);
     return removed;
@@ -125,10 +77,21 @@ bool RemoveIfAbandoned(int dirFd, const std::string& folder, const char* name, b
 }  // namespace
 
 int CreatePartFile(const std::string& target, std::string* path, std::string* why) {
-    bool unsupported = false;
-    const int fd = CreateUnnamedThenLink(target, path, why, &unsupported);
-    if (fd >= 0 || !unsupported) return fd;
-    return CreateNamedThenLock(target, path, why);
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = PartName(target, rd);
+        const int fd = CreateHeldStagingFile(name, NewFileMode());
+        if (fd >= 0) {
+            *path = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            *why = "cannot create file \"" + name + "\": " + std::strerror(errno);
+            return -1;
+        }
+    }
+    *why = "cannot create a temporary file beside \"" + target + "\"";
+    return -1;
 }
 
 int CreateWorkFolder(const std::string& folder, std::string* path) {
@@ -165,17 +128,12 @@ bool IsWorkFolderName(const std::string& name) {
 }
 
 int RemoveAbandonedPartFiles(const std::string& folder) {
+    int removed = static_cast<int>(RemoveAbandonedStagingFiles(folder, IsPartFileName).size());
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
-    int removed = 0;
+    if (!dir) return removed;
     const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (IsPartFileName(name))
-            removed += RemoveIfAbandoned(dirFd, folder, name.c_str(), false);
-        else if (IsWorkFolderName(name))
-            removed += RemoveIfAbandoned(dirFd, folder, name.c_str(), true);
-    }
+    while (const dirent* entry = ::readdir(dir))
+        if (IsWorkFolderName(entry->d_name)) removed += RemoveWorkFolderIfAbandoned(dirFd, folder, entry->d_name);
     ::closedir(dir);
     return removed;
 }

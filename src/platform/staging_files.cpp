@@ -72,7 +72,7 @@ std::vector<std::string> RemoveAbandonedStagingFiles(const std::string& folder,
         // Removed while we hold it, so no writer can take it up meanwhile;
         // and only when the name still leads to the file we hold.
         struct stat now;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryHold(fd) &&
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && TryHold(fd) &&
             fstatat(dfd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
             now.st_ino == st.st_ino && unlinkat(dfd, name.c_str(), 0) == 0)
             removed.push_back(name);

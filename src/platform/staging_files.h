@@ -19,8 +19,9 @@ int CreateHeldStagingFile(const std::string& path, mode_t mode);
 // be told (it is then left alone). False for a file that nobody holds.
 bool StagingFileIsHeld(const std::string& path);
 
-// Removes the regular files of `folder` whose names `isStagingName` accepts
-// and that nobody holds; returns the names removed. Anything else (folders,
-// links, held files, names not accepted) stays untouched.
+// Removes the regular files of `folder` whose names `isStagingName` accepts,
+// that belong to this user and that nobody holds; returns the names removed.
+// Anything else (folders, links, held files, other users' files, names not
+// accepted) stays untouched.
 std::vector<std::string> RemoveAbandonedStagingFiles(const std::string& folder,
                                                      const std::function<bool(const std::string& name)>& isStagingName);

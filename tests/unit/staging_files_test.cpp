@@ -41,8 +41,8 @@ std::string StagingIn(const std::string& folder) {
 }
 
 // A child process that copies `source` into `folder`; killed with SIGKILL as
-// soon as its staging file shows in `watched`. The name left there, or empty
-// when the copy finished first.
+// soon as a staging file shows in `watched`. The staging name left there, or
+// empty when the copy got past its last one first.
 std::string KillCopyMidWay(const std::string& source, const std::string& folder, const std::string& watched) {
     const pid_t child = fork();
     if (child == 0) {
@@ -58,7 +58,9 @@ std::string KillCopyMidWay(const std::string& source, const std::string& folder,
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    return StagingIn(watched) == staging ? staging : std::string();
+    // The file seen may have been a small one, renamed before the kill
+    // landed; whatever staging file is left now is the debris.
+    return StagingIn(watched);
 }
 
 // A child process that holds a staging file as a running copy does, until killed.
@@ -92,7 +94,7 @@ TEST(StagingFiles, AKilledFolderCopyLeavesDebrisThatTheNextCopyRemoves) {
     const std::string copied = dst.file(src.path().filename().string());
 
     std::string debris;
-    for (int attempt = 0; attempt < 5 && debris.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 50 && debris.empty(); ++attempt) {
         std::filesystem::remove_all(copied);
         debris = KillCopyMidWay(src.path().string(), dst.path().string(), copied);
     }
