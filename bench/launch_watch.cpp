@@ -14,7 +14,7 @@
 // prints the milliseconds from COMMAND's start until PID went idle again.
 //   launch_watch --cpu CLASS -- PROGRAM ARGS...
 // counts CPU instead of wall time, over the whole process tree (the program,
-// its threads and every descendant, living or already reaped): prints
+// its threads and every descendant, living or ended): prints
 // "map_cpu_ms idle_cpu_ms peak_kib map_wall_ms idle_wall_ms", the tree's CPU
 // from the launch until the map and until the end of the last busy 20 ms
 // slice after the map (a slice is busy when the tree used more than 0.2 ms
@@ -35,6 +35,7 @@
 #include <sstream>
 #include <algorithm>
 #include <vector>
+#include <map>
 #include <utility>
 #include <string>
 #include <thread>
@@ -111,48 +112,77 @@ double WaitIdle(pid_t pid, int idleMs, Clock::time_point t0) {
     return -1;
 }
 
-// CPU nanoseconds of `root` and all its descendants: the threads' own
-// counters (nanoseconds) of every living process in the tree, plus the
-// children each of them has already reaped (clock ticks).
-long long TreeCpuNs(pid_t root) {
-    static const long long nsPerTick = 1000000000LL / sysconf(_SC_CLK_TCK);
-    std::vector<std::pair<pid_t, pid_t>> procs;  // pid, parent
-    std::vector<long long> reaped;
-    DIR* dir = opendir("/proc");
-    if (!dir) return -1;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
-        std::string stat;
-        if (!std::getline(in, stat)) continue;
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(stat.substr(close + 2));
-        std::string state;
-        long long ppid = 0, skip = 0, cutime = 0, cstime = 0;
-        fields >> state >> ppid;
-        for (int i = 0; i < 11; ++i) fields >> skip;  // pgrp .. stime
-        fields >> cutime >> cstime;
-        procs.emplace_back(std::atoi(e->d_name), static_cast<pid_t>(ppid));
-        reaped.push_back((cutime + cstime) * nsPerTick);
-    }
-    closedir(dir);
-    std::vector<pid_t> tree{root};
-    long long sum = 0;
-    bool rootSeen = false;
-    for (std::size_t next = 0; next < tree.size(); ++next) {
-        for (std::size_t i = 0; i < procs.size(); ++i) {
-            if (procs[i].first == tree[next]) {
-                const long long own = CpuNs(tree[next]);
-                if (own >= 0) sum += own + reaped[i];
-                rootSeen |= next == 0;
-            } else if (procs[i].second == tree[next]) {
-                tree.push_back(procs[i].first);
+// CPU time of a process tree: `root` and all its descendants, living or gone.
+// Each read takes the larger of two sums, and never less than the read
+// before: every thread ever seen in the tree at its last nanosecond counter
+// (a thread that ended keeps its last figure), and the clock ticks of the
+// living processes, which also hold their ended threads and reaped children.
+class TreeCpu {
+public:
+    explicit TreeCpu(pid_t root) : m_root(root) {}
+
+    // Nanoseconds; -1 once the root is gone.
+    long long Read() {
+        static const long long nsPerTick = 1000000000LL / sysconf(_SC_CLK_TCK);
+        struct Proc { pid_t pid, parent; long long ticks; };
+        std::vector<Proc> procs;
+        DIR* dir = opendir("/proc");
+        if (!dir) return -1;
+        while (dirent* e = readdir(dir)) {
+            if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+            std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+            std::string stat;
+            if (!std::getline(in, stat)) continue;
+            const auto close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream fields(stat.substr(close + 2));
+            std::string state;
+            long long parent = 0, skip = 0, utime = 0, stime = 0, cutime = 0, cstime = 0;
+            fields >> state >> parent;
+            for (int i = 0; i < 9; ++i) fields >> skip;  // pgrp .. cmajflt
+            fields >> utime >> stime >> cutime >> cstime;
+            procs.push_back({std::atoi(e->d_name), static_cast<pid_t>(parent), utime + stime + cutime + cstime});
+        }
+        closedir(dir);
+        std::vector<pid_t> tree{m_root};
+        long long ticks = 0;
+        bool rootSeen = false;
+        for (std::size_t next = 0; next < tree.size(); ++next) {
+            for (const Proc& p : procs) {
+                if (p.pid == tree[next]) {
+                    ticks += p.ticks;
+                    ReadThreads(p.pid);
+                    rootSeen |= next == 0;
+                } else if (p.parent == tree[next]) {
+                    tree.push_back(p.pid);
+                }
             }
         }
+        if (!rootSeen) return -1;
+        long long seen = 0;
+        for (const auto& [tid, ns] : m_threads) seen += ns;
+        m_last = std::max({m_last, seen, ticks * nsPerTick});
+        return m_last;
     }
-    return rootSeen ? sum : -1;
-}
+
+private:
+    void ReadThreads(pid_t pid) {
+        const std::string taskDir = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = opendir(taskDir.c_str());
+        if (!dir) return;
+        while (dirent* e = readdir(dir)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream in(taskDir + "/" + e->d_name + "/schedstat");
+            long long ns = 0;
+            if (in >> ns) m_threads[std::atoi(e->d_name)] = ns;
+        }
+        closedir(dir);
+    }
+
+    pid_t m_root;
+    std::map<pid_t, long long> m_threads;  // every thread seen: its last counter
+    long long m_last = 0;
+};
 
 double Ms(long long ns) { return ns / 1e6; }
 
@@ -218,16 +248,17 @@ int CpuWatch(Display* dpy, const char* wanted, char** program) {
     const auto t0 = Clock::now();
     const pid_t pid = Spawn(program);
     if (pid < 0) return 2;
+    TreeCpu tree(pid);
     Window client = 0;
     double mapWall = -1;
     long long mapCpu = -1;
-    // The tree is read at every slice boundary until the map, and at the map.
+    // The tree is read at the map, looked for every slice until then.
     for (double next = sliceMs; mapWall < 0 && MsSince(t0) < 60000; next += sliceMs) {
         if (WaitMap(dpy, wanted, t0, next, client)) {
-            mapCpu = TreeCpuNs(pid);
+            mapCpu = tree.Read();
             mapWall = MsSince(t0);
-        } else if (TreeCpuNs(pid) < 0) {
-            break;
+        } else if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            break;  // ended without a window
         }
     }
     if (mapWall < 0) {
@@ -240,7 +271,7 @@ int CpuWatch(Display* dpy, const char* wanted, char** program) {
     for (double next = mapWall + sliceMs; MsSince(t0) < 120000; next += sliceMs) {
         const double wait = next - MsSince(t0);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
-        const long long cpu = TreeCpuNs(pid);
+        const long long cpu = tree.Read();
         if (cpu < 0) break;
         if (cpu - lastCpu > busyNs) {
             idleCpu = cpu;
