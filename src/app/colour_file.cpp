@@ -72,11 +72,16 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
-    std::string content(maxBytes + 1, '\0');
-    file.read(content.data(), static_cast<std::streamsize>(content.size()));
+    // Read as the file comes, not into a buffer of the cap's size: the cap
+    // is far above the usual file, and zeroing it cost more than the read.
+    std::string content;
+    char chunk[16384];
+    while (file) {
+        file.read(chunk, sizeof chunk);
+        content.append(chunk, static_cast<size_t>(file.gcount()));
+        if (content.size() > maxBytes) return std::nullopt;  // grew while being read
+    }
     if (file.bad()) return std::nullopt;
-    content.resize(static_cast<size_t>(file.gcount()));
-    if (content.size() > maxBytes) return std::nullopt;  // grew while being read
     return content;
 }
 

@@ -44,6 +44,24 @@ TEST(ColourFile, BadFilesGiveNothing) {
     EXPECT_TRUE(ParseColourFile("[colors]\n").has_value());
 }
 
+TEST(ReadSmallFile, ReadsWholeFilesUpToTheCapAndNothingAbove) {
+    TempDir dir;
+    const std::size_t cap = 40000;  // more than one read of the file
+    const struct { const char* name; std::size_t size; bool read; } cases[] = {
+        {"empty", 0, true}, {"small", 7, true}, {"at-cap", cap, true}, {"over-cap", cap + 1, false},
+    };
+    for (const auto& c : cases) {
+        std::string text(c.size, 'a');
+        for (std::size_t i = 0; i < text.size(); i += 997) text[i] = static_cast<char>('0' + i % 10);
+        dir.write(c.name, text);
+        const auto got = ReadSmallFile(dir.file(c.name), cap);
+        ASSERT_EQ(got.has_value(), c.read) << c.name;
+        if (got) {
+            EXPECT_EQ(*got, text) << c.name;
+        }
+    }
+}
+
 TEST(SkinSheet, ColourFileOverridesBuiltInColoursBeforeTheSheet) {
     TempDir dir;
     const std::string skin = dir.write("Styles/Test.cjstyles", "toolbar { color: @fg; }\n");
