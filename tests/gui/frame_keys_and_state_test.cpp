@@ -31,16 +31,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // The clipboard's text as another program reads it; the events are pumped
 // meanwhile, for the program may be the one serving it.
 std::string ClipboardText() {
@@ -49,7 +39,7 @@ std::string ClipboardText() {
     std::filesystem::remove(done);
     system(("(timeout 5 xclip -selection clipboard -o > " + out + " 2>/dev/null; touch " + done + ") &").c_str());
     PumpUntil([&] { return std::filesystem::exists(done); });
-    return Output("cat " + out);
+    return ReadFile(out);
 }
 
 // Another program (xclip) owns the clipboard and serves the text.
@@ -158,9 +148,9 @@ TEST_F(Frame, CutAndCopyInThePathBoxCopyItsTextAndKeepIt) {
 TEST_F(Frame, AWindowClosedMinimisedStoresTheMinimisedState) {
     Start();
     ASSERT_TRUE(PumpUntil([&] { return m_frame->IsMaximized(); }));
-    std::string id = Output("xdotool getactivewindow");
+    std::string id = CommandOutput("xdotool getactivewindow");
     id.erase(id.find_last_not_of('\n') + 1);
-    Output("xdotool windowminimize " + id);
+    CommandOutput("xdotool windowminimize " + id);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->IsIconized(); }));
     PumpFor(500ms);
     m_frame->Close();  // as the window manager's close does

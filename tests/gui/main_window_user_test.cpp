@@ -45,17 +45,6 @@ extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
 
 namespace {
 
-// Output of a shell command line (the X tools the user's desktop would show).
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 class UserSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,19 +175,19 @@ TEST(UserPlacement, ClosedMaximisedItComesBackUnmaximisedInThePreviousNormalSize
     const std::string program = "QUORVANE_SERVER_URL=http://127.0.0.1:9 " + BuildDir() + "/Halvergent";
     const auto startProgram = [&] {
         EXPECT_EQ(system((program + " >/dev/null 2>&1 &").c_str()), 0);
-        std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n1");
+        std::string id = CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n1");
         id.erase(id.find_last_not_of("\n") + 1);
         EXPECT_FALSE(id.empty());
-        EXPECT_TRUE(PumpUntil([&] { return Output("xprop -id " + id + " _NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }));
+        EXPECT_TRUE(PumpUntil([&] { return CommandOutput("xprop -id " + id + " _NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }));
         return id;
     };
     const auto closeProgram = [&](const std::string& id) {
-        Output("xdotool windowactivate --sync " + id + " key alt+F4");
-        EXPECT_TRUE(PumpUntil([&] { return Output("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }));
+        CommandOutput("xdotool windowactivate --sync " + id + " key alt+F4");
+        EXPECT_TRUE(PumpUntil([&] { return CommandOutput("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }));
         PumpFor(500ms);
     };
     const auto size = [&](const std::string& id) {
-        const std::string info = Output("xwininfo -id " + id);
+        const std::string info = CommandOutput("xwininfo -id " + id);
         const auto value = [&](const char* key) {
             const auto at = info.find(key);
             return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(key));
@@ -217,8 +206,8 @@ TEST(UserPlacement, ClosedMaximisedItComesBackUnmaximisedInThePreviousNormalSize
 
     const std::string id = startProgram();
     // The title bar's double click restores the window.
-    Output("xdotool mousemove 640 8 click --repeat 2 --delay 80 1");
-    ASSERT_TRUE(PumpUntil([&] { return Output("xprop -id " + id + " _NET_WM_STATE").find("MAXIMIZED") == std::string::npos; }));
+    CommandOutput("xdotool mousemove 640 8 click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(PumpUntil([&] { return CommandOutput("xprop -id " + id + " _NET_WM_STATE").find("MAXIMIZED") == std::string::npos; }));
     PumpFor(500ms);
     const wxSize restored = size(id);  // the window without the manager's frame
     EXPECT_NEAR(restored.x, normal.x, 12);
@@ -328,7 +317,7 @@ TEST_F(UserSession, StoredTransparencyIsOnTheWindowRightAfterStart) {
     const std::string command = "xprop -id " + Xid(frame).utf8_string() + " _NET_WM_WINDOW_OPACITY";
     // The window's opacity as a fraction, or -1 without the property (opaque).
     const auto opacity = [&] {
-        const std::string out = Output(command);
+        const std::string out = CommandOutput(command);
         const auto at = out.find("= ");
         return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 2)) / 4294967295.0;
     };
@@ -432,7 +421,7 @@ TEST(UserConsole, ANormalSessionPrintsNoGtkOrToolkitWarning) {
     profile.Flush();
     const std::string err = dir.file("stderr.log");
     ASSERT_EQ(system(("QUORVANE_SERVER_URL=http://127.0.0.1:9 " + BuildDir() + "/Halvergent >/dev/null 2>'" + err + "' &").c_str()), 0);
-    std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n1");
+    std::string id = CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n1");
     id.erase(id.find_last_not_of("\n") + 1);
     ASSERT_FALSE(id.empty());
     PumpFor(2s);
@@ -443,8 +432,8 @@ TEST(UserConsole, ANormalSessionPrintsNoGtkOrToolkitWarning) {
         "xdotool windowactivate --sync " + id + " mousemove 60 187 click 1 sleep 12 "
         "mousemove 60 210 click 1 sleep 2 key alt+t sleep 1 key Up Return sleep 2 key Escape sleep 1 "
         "key F1 sleep 2 windowactivate --sync " + id + " sleep 1 key alt+F4";
-    Output(session);
-    EXPECT_TRUE(PumpUntil([&] { return Output("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }, 10s));
+    CommandOutput(session);
+    EXPECT_TRUE(PumpUntil([&] { return CommandOutput("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }, 10s));
     PumpFor(1s);
     const std::string log = ReadFile(err);
     EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;

@@ -26,22 +26,13 @@
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
+#include "support/temp_dir.h"
 #include "support/gui_toolbar.h"
 
 using namespace testsupport;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
 
 // The numbers of the first match of pattern in text.
 std::vector<int> Numbers(const std::string& text, const std::string& pattern) {
@@ -62,7 +53,7 @@ protected:
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }));
         PumpFor(500ms);
-        m_xid = Output("xdotool getactivewindow");
+        m_xid = CommandOutput("xdotool getactivewindow");
         while (!m_xid.empty() && m_xid.back() == '\n') m_xid.pop_back();
         ASSERT_FALSE(m_xid.empty());
     }
@@ -91,14 +82,14 @@ protected:
 TEST_F(SmallScreen, TheWholeWindowAndEveryPaneControlAreOnTheScreen) {
     const wxRect screen(0, 0, 1024, 600);
     // The window manager's frame: the title bar's height above the window.
-    const std::vector<int> extents = Numbers(Output("xprop -id " + m_xid + " _NET_FRAME_EXTENTS"),
+    const std::vector<int> extents = Numbers(CommandOutput("xprop -id " + m_xid + " _NET_FRAME_EXTENTS"),
                                              R"(= (\d+), (\d+), (\d+), (\d+))");
     ASSERT_EQ(extents.size(), 4u);
     const int titleBar = extents[2];
     EXPECT_GT(titleBar, 0);
 
     // Maximised, as a first start is: the window below its title bar.
-    const std::string geometry = Output("xwininfo -id " + m_xid);
+    const std::string geometry = CommandOutput("xwininfo -id " + m_xid);
     const std::vector<int> at = Numbers(geometry, R"(Absolute upper-left X:\s+(-?\d+)\s+Absolute upper-left Y:\s+(-?\d+))");
     const std::vector<int> size = Numbers(geometry, R"(Width: (\d+)\s+Height: (\d+))");
     ASSERT_EQ(at.size(), 2u);
@@ -107,7 +98,7 @@ TEST_F(SmallScreen, TheWholeWindowAndEveryPaneControlAreOnTheScreen) {
         << at[0] << "," << at[1] << " " << size[0] << "x" << size[1] << " title " << titleBar;
 
     // Restored, the window may be made as small as it allows: that fits too.
-    const std::vector<int> least = Numbers(Output("xprop -id " + m_xid + " WM_NORMAL_HINTS"),
+    const std::vector<int> least = Numbers(CommandOutput("xprop -id " + m_xid + " WM_NORMAL_HINTS"),
                                            R"(minimum size: (\d+) by (\d+))");
     ASSERT_EQ(least.size(), 2u);
     EXPECT_LE(least[0], 1024);

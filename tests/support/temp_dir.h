@@ -32,6 +32,10 @@ std::string StubDir();
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
+// What a shell command line prints on its standard output (the X tools the
+// user's desktop would use, say); empty when it cannot be run.
+std::string CommandOutput(const std::string& command);
+
 // Sets an environment variable for the life of the object, then restores it.
 class ScopedEnv {
 public:
