@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,16 @@ HttpRequest Request(const VideoDownloadJob& job, const std::string& url) {
     return request;
 }
 
+// The first `count` bytes of a file, or fewer when it is shorter.
+std::string ReadFileHead(const std::string& path, std::size_t count) {
+    std::string head(count, '\0');
+    FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return {};
+    head.resize(std::fread(head.data(), 1, count, f));
+    std::fclose(f);
+    return head;
+}
+
 std::string PathExtension(const std::string& url) {
     return GetFileExtension(url.substr(0, url.find_first_of("?#")));
 }
@@ -89,8 +100,10 @@ VideoDownloadResult DownloadFile(const VideoDownloadJob& job, const std::string&
     request.totalTimeoutMs = kMaxVideoTimeMs;
     std::optional<VideoDownloadResult> placed;
     request.placeFile = [&](const std::string& part, std::uint64_t size) {
-        placed = size == 0 ? Fail(kDownloadNetworkFailure, url + ": the server sent no data")
-                           : Place(part, job, ext, target);
+        if (size == 0) placed = Fail(kDownloadNetworkFailure, url + ": the server sent no data");
+        else if (IsTextDocumentStart(ReadFileHead(part, 64)))
+            placed = Fail(kDownloadNoVideo, url + ": not a video (a page or a playlist)");
+        else placed = Place(part, job, ext, target);
         return placed->exitCode == kDownloadOk ? std::string() : placed->message;
     };
     if (job.onProgress)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string_view>
 
 #include "capture/capture_text.h"
 #include "capture/page_info.h"
@@ -104,6 +105,15 @@ std::string ExtensionForContentType(const std::string& contentType) {
     const std::string t = LowerAscii(TrimSpace(contentType.substr(0, contentType.find(';'))));
     const auto it = kTypes.find(t);
     return it == kTypes.end() ? std::string() : it->second;
+}
+
+bool IsTextDocumentStart(const std::string& head) {
+    std::string_view rest(head);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    const size_t start = rest.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return false;
+    rest.remove_prefix(start);
+    return rest.front() == '<' || rest.substr(0, 7) == "#EXTM3U";
 }
 
 std::vector<std::string> FindVideoAddresses(const std::string& html, const std::string& pageUrl) {

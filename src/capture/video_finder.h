@@ -16,3 +16,8 @@ bool IsMediaContentType(const std::string& contentType);
 
 // The file extension (with its dot) for a media content type, else empty.
 std::string ExtensionForContentType(const std::string& contentType);
+
+// True when the first bytes of a downloaded body are a text document (a web
+// page, an XML file such as a DASH manifest, an HLS playlist) rather than a
+// media file: no video or audio container begins with '<' or "#EXTM3U".
+bool IsTextDocumentStart(const std::string& head);

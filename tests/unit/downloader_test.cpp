@@ -34,6 +34,25 @@ TEST(VideoFinder, FindsVideosInOrderAndResolvesThem) {
     EXPECT_EQ(found, expected);
 }
 
+TEST(VideoFinder, TellsATextDocumentFromAMediaFile) {
+    const struct {
+        std::string head;
+        bool text;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><MPD xmlns=", true},
+        {"\xEF\xBB\xBF\r\n  <!DOCTYPE html><html>", true},
+        {"#EXTM3U\n#EXT-X-VERSION:3", true},
+        {std::string("\0\0\0\x20" "ftypisom", 12), false},  // MP4
+        {"\x1A\x45\xDF\xA3\x9F\x42\x86", false},        // Matroska / WebM
+        {"FLV\x01\x05", false},
+        {"\x47\x40\x00\x10", false},  // MPEG transport stream
+        {"ID3\x04\x00", false},
+        {"", false},
+        {"   ", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsTextDocumentStart(c.head), c.text) << c.head;
+}
+
 class Downloader : public ::testing::Test {
 protected:
     struct Run {
@@ -129,6 +148,13 @@ TEST_F(Downloader, FailuresLeaveNoFileAndSayWhy) {
         });
     });
     server.serve("/text", "<p>nothing to see</p>", 200, {{"Content-Type", "text/html"}});
+    // Pages whose only video is a streaming manifest or playlist, which is
+    // not itself a video, however it is labelled.
+    server.serve("/dash", "<video><source src=\"/dash/out.mpd\"></video>", 200, {{"Content-Type", "text/html"}});
+    server.serve("/dash/out.mpd", "<?xml version=\"1.0\"?>\n<MPD></MPD>", 200,
+                 {{"Content-Type", "application/dash+xml"}});
+    server.serve("/hls", "<video src=\"/hls/index.mp4\"></video>", 200, {{"Content-Type", "text/html"}});
+    server.serve("/hls/index.mp4", "#EXTM3U\n#EXT-X-ENDLIST\n", 200, {{"Content-Type", "video/mp4"}});
     const struct {
         const char* path;
         int exitCode;
@@ -139,6 +165,8 @@ TEST_F(Downloader, FailuresLeaveNoFileAndSayWhy) {
         {"/empty", kDownloadNetworkFailure, "the server sent no data"},
         {"/stuck", kDownloadNetworkFailure, "the server stopped sending"},
         {"/text", kDownloadNoVideo, "no video"},
+        {"/dash", kDownloadNoVideo, "not a video"},
+        {"/hls", kDownloadNoVideo, "not a video"},
     };
     for (const auto& c : cases) {
         const Run run = Download(server.url(c.path), "x");
@@ -237,7 +265,10 @@ TEST_F(Downloader, RefusesBadArgumentsAndMakesTheNameSafe) {
 }
 
 TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
-    server.serve("/watch", "<p>script player</p>", 200, {{"Content-Type", "text/html"}});
+    // The page's one video address is a streaming manifest: no file to keep.
+    server.serve("/watch", "<p>script player</p><video src=\"/stream.mpd\"></video>", 200,
+                 {{"Content-Type", "text/html"}});
+    server.serve("/stream.mpd", "<?xml version=\"1.0\"?>\n<MPD></MPD>", 200, {{"Content-Type", "application/dash+xml"}});
     TempDir bin;
     const std::string log = bin.file("args.txt");
     // A stand-in yt-dlp: records its arguments and writes the file it is
