@@ -190,6 +190,55 @@ void WhenActive(wxDialog* dialog, std::function<void()> action) {
     timer->Start(50);
 }
 
+// Enter in the batch dialog, with the focus on "Close this dialog when
+// conversion completes": pressed after the batch, the dialog closes; pressed
+// while a file converts, the batch runs on and the dialog closes at its end.
+// Neither press ticks the box or changes its stored setting.
+TEST(BatchDialog, EnterClosesTheDialogOnceTheBatchIsOverAndLeavesTheCheckBoxAlone) {
+    ASSERT_TRUE(testsupport::StartWindowManager());
+    for (const bool duringTheBatch : {false, true}) {
+        SCOPED_TRACE(duringTheBatch ? "Enter during the batch" : "Enter after the batch");
+        AppProfile().WriteProfileInt("MainFrame", "CloseOnComplete", 0);
+        CBatchConvert dlg;
+        dlg.m_strSourceFiles = "/in/a.flv;/in/b.flv";
+        dlg.m_strOutputFolder = "/nowhere";
+        dlg.m_settings = [](CONVERSIONSETTINGS&) { return true; };
+        wxCheckBox* box = dynamic_cast<wxCheckBox*>(dlg.FindWindow(1013));
+        ASSERT_NE(box, nullptr);
+        // The user ticks the box and unticks it again, so the focus is there,
+        // and presses Enter.
+        const auto tickTwiceAndEnter = [&] {
+            testsupport::PumpUntil([&] { return dlg.IsActive(); }, std::chrono::seconds(5));
+            for (int i = 0; i < 2; ++i) {
+                testsupport::ClickAt(box);
+                testsupport::PumpFor(std::chrono::milliseconds(150));
+            }
+            wxUIActionSimulator().Char(WXK_RETURN);
+            testsupport::PumpFor(std::chrono::milliseconds(300));
+        };
+        int stops = 0;
+        std::vector<std::string> converted;
+        dlg.m_stopConversion = [&] { ++stops; };
+        dlg.m_convert = [&](const conv::ConvAttempt& at, const CONVERSIONSETTINGS&, IBatchView& view) {
+            if (duringTheBatch && converted.empty()) tickTwiceAndEnter();
+            view.PumpEvents();
+            converted.push_back(at.source);
+            return conv::kConverted;
+        };
+        WhenActive(&dlg, [&] {
+            if (duringTheBatch) return;
+            testsupport::PumpUntil([&] { return dlg.IsBatchDone(); }, std::chrono::seconds(5));
+            tickTwiceAndEnter();
+        });
+        EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);  // the dialog's own end, not the test's give-up
+        EXPECT_EQ(converted, (std::vector<std::string>{"/in/a.flv", "/in/b.flv"}));
+        EXPECT_EQ(stops, 0);
+        EXPECT_EQ(dlg.GetTitle(), "Conversion Complete");
+        EXPECT_FALSE(box->GetValue());
+        EXPECT_EQ(AppProfile().GetProfileInt("MainFrame", "CloseOnComplete", -1), 0);
+    }
+}
+
 TEST(ConversionDialogs, EnterAcceptsAndEscCancels) {
     ASSERT_TRUE(testsupport::StartWindowManager());
     auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(300, 200));

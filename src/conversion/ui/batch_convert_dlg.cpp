@@ -102,6 +102,7 @@ void CBatchConvert::OnInitDialog() {
     m_btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelButton(); });
     m_chkCloseOnComplete->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnCloseOnComplete(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancelButton(); });
+    Bind(wxEVT_CHAR_HOOK, &CBatchConvert::OnCharHook, this);
     for (wxWindow* w : {static_cast<wxWindow*>(m_moreIcon), static_cast<wxWindow*>(m_moreText)})
         w->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { ShowDetails(true); });
     for (wxWindow* w : {static_cast<wxWindow*>(m_lessIcon), static_cast<wxWindow*>(m_lessText)})
@@ -278,7 +279,26 @@ void CBatchConvert::OnTimer() {
     m_remainingLabel->SetLabel(conv::kTextConvertedLabel);
     m_remaining->SetLabel(wxString::Format("%d", result.converted));
     m_btnCancel->SetLabel(conv::kTextClose);
-    if (m_chkCloseOnComplete->GetValue()) EndNow();
+    if (m_chkCloseOnComplete->GetValue() || m_bEndWhenDone) EndNow();
+}
+
+void CBatchConvert::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool enter = (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers();
+    // A focused button takes Enter itself (Cancel cancels, Close closes).
+    if (!enter || wxDynamicCast(wxWindow::FindFocus(), wxButton)) {
+        event.Skip();
+        return;
+    }
+    // The dialog has no default button: Enter ends it, as Close does, but
+    // never stops a running batch; the dialog then ends when the batch is
+    // over. The key goes no further, so a focused check box is not toggled.
+    if (m_bInBatch) {
+        m_bEndWhenDone = true;
+        return;
+    }
+    m_timer.Stop();
+    EndNow();
 }
 
 void CBatchConvert::EndNow() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -72,6 +73,8 @@ private:
     void SetHeadline(const wxString& text);
     void ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index);
     void EndNow();
+    // Enter outside a button: the dialog's end, at once or when the batch is over.
+    void OnCharHook(wxKeyEvent& event);
 
     std::vector<CConvRecord> m_conversions;
     std::vector<CConvRecord> m_errors;
@@ -82,6 +85,7 @@ private:
     bool m_bRunning = false;  // an attempt runs
     bool m_bInBatch = false;
     bool m_bDone = false;
+    bool m_bEndWhenDone = false;  // Enter was pressed while the batch ran
     int m_nRemaining = 0;
 
     wxStaticText* m_staticTitle = nullptr;
