@@ -24,6 +24,7 @@ CDetailsJobs::CDetailsJobs(DetailsJobHooks hooks) : m_hooks(std::move(hooks)) {
 CDetailsJobs::~CDetailsJobs() { Stop(); }
 
 bool CDetailsJobs::Start(std::unique_ptr<DETAILSREQUEST> request) {
+    if (m_stopping) return false;  // closing: no job may outlive the object
     // Counted before the thread runs: a Stop() right after this call waits
     // for the job instead of letting the object go under it.
     ++m_nPendingRequests;

@@ -400,7 +400,10 @@ TEST(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
     CConvPropDlg* pane = frame->m_convProperties->GetDialog();
-    ASSERT_EQ(pane->FormatBox()->GetSelection(), 4);
+    // The format the settings file holds (an earlier test of this run may have chosen one).
+    const int first = pane->FormatBox()->GetSelection();
+    ASSERT_GE(first, 0);
+    ASSERT_LT(first + 1, static_cast<int>(pane->FormatBox()->GetCount()));
     // Another running copy saves a setting of its own meanwhile.
     {
         CProfileStore other(AppProfile().Path());
@@ -415,8 +418,9 @@ TEST(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
     testsupport::PumpFor(std::chrono::milliseconds(200));
     wxUIActionSimulator sim;
     sim.Char(WXK_DOWN);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pane->FormatBox()->GetSelection() == 5; }, std::chrono::seconds(3)));
-    EXPECT_EQ(onDisk("convFormatSelected"), 5);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pane->FormatBox()->GetSelection() == first + 1; },
+                                       std::chrono::seconds(3)));
+    EXPECT_EQ(onDisk("convFormatSelected"), first + 1);
 
     // "Close this dialog when conversion completes", ticked in a batch's dialog.
     auto* batch = new CBatchConvert(frame);

@@ -209,6 +209,8 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
 }
 
 CFilePropDlg::~CFilePropDlg() {
+    // The lists outlive the pane at close and still report their rows.
+    if (g_pFilePropDlg == this) g_pFilePropDlg = nullptr;
     SetCurrentPathListener(nullptr);
     m_prefetchTimer.Stop();
     StopJobs();
