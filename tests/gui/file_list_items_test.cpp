@@ -431,7 +431,7 @@ protected:
     // Shows the view by the pane's views button (it goes Details, Large
     // Icons, Small Icons, List); a click on an item gives the list the keys.
     void ChooseView(CShellListCtrl* list, CShellListCtrl::View view) {
-        wxButton* views = g_pLeftView->m_btnViews;
+        wxButton* views = (list == g_pRightView->m_wndList ? g_pRightView : g_pLeftView)->m_btnViews;
         for (int i = 0; i < 4 && list->GetView() != view; ++i) {
             Click(views, wxPoint(views->GetSize().x / 2, views->GetSize().y / 2));
             PumpFor(200ms);
@@ -549,6 +549,55 @@ TEST_P(FileListViews, KeysSelectionCutRenameMenuAndDragActOnTheRightItems) {
     Drag(RowPoint(list, dragged), g_pRightView->m_wndList->GetItemArea()->GetScreenRect().GetPosition() + wxPoint(80, 120));
     EXPECT_TRUE(PumpUntil([&] { return fs::exists(m_empty.file(moved)); }, 10s)) << moved;
     EXPECT_FALSE(fs::exists(dir.file(moved)));
+
+    // And one dropped near the other list's bottom edge.
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == kFiles - 2; }, 10s));
+    const int lowDragged = list->GetTopItem() + 1;
+    const std::string low = name(lowDragged);
+    ClickRow(list, lowDragged);
+    Drag(RowPoint(list, lowDragged),
+         g_pRightView->m_wndList->GetItemArea()->GetScreenRect().GetBottomLeft() + wxPoint(80, -12));
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(m_empty.file(low)); }, 10s)) << low;
+}
+
+// A quick drag from a short list, whose pointer is past the last item a few
+// moves after the press, ends where it is dropped: anywhere on the other
+// list, down to its bottom edge.
+TEST_P(FileListViews, ADragFromAShortListMovesToEveryPointOfTheOtherList) {
+    TempDir dir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4"}) dir.write(name, name);
+    CShellListCtrl* list = Show(dir.path(), 4);
+    CShellListCtrl* other = g_pRightView->m_wndList;
+    ChooseView(list, GetParam());
+    // The views button acts in the active pane: a click on the other list's
+    // empty space makes its pane the active one.
+    Click(other->GetItemArea(), wxPoint(40, other->GetItemArea()->GetSize().y - 20));
+    ChooseView(other, GetParam());
+    const wxRect area = other->GetItemArea()->GetScreenRect();
+    ASSERT_GT(area.height, 300);
+    m_reply = wxID_OK;  // the move question
+    // Drop points from the top left of the other list to its bottom edge.
+    struct Case {
+        wxPoint at;
+        const char* moved;
+    } cases[] = {
+        {area.GetTopLeft() + wxPoint(40, 30), "a.mp4"},
+        {area.GetTopLeft() + wxPoint(area.width / 2, area.height / 2), "b.mp4"},
+        {area.GetBottomLeft() + wxPoint(40, -12), "c.mp4"},
+        {area.GetBottomRight() + wxPoint(-40, -12), "d.mp4"},
+    };
+    int left = 4;
+    for (const auto& c : cases) {
+        ASSERT_EQ(list->GetItemText(0), c.moved);
+        ClickRow(list, 0);
+        Drag(RowPoint(list, 0), c.at);
+        EXPECT_TRUE(PumpUntil([&] { return fs::exists(m_empty.file(c.moved)); }, 10s))
+            << c.moved << " dropped at " << c.at.x - area.x << "," << c.at.y - area.y << " of " << area.width << "x"
+            << area.height;
+        ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == left - 1; }, 10s)) << c.moved;
+        --left;
+    }
+    EXPECT_EQ(Asked().size(), 4u);
 }
 
 std::string ViewName(const ::testing::TestParamInfo<CShellListCtrl::View>& info) {

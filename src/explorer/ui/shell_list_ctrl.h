@@ -208,6 +208,10 @@ private:
     // Right presses on the rows, and the last one a context menu was shown
     // for: the toolkit reports a press on the background twice.
     unsigned m_nRightPresses = 0, m_nRightPressServed = 0;
+    // A left press on a row of the details view, where a drag of the
+    // selection may begin: the row, and the point in the rows' window.
+    long m_dragRow = -1;
+    wxPoint m_dragFrom;
 };
 
 // The file clipboard holds our cut: the next file-mode paste moves.

@@ -2,10 +2,12 @@
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <unordered_set>
 
@@ -78,6 +80,44 @@ std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
 }  // namespace
 
 void CShellListCtrl::InitFileOps() {
+    // A drag from a row of the details view begins once the pointer has gone
+    // the drag distance from the press, wherever it is then. The toolkit's
+    // report list begins one only when its third move event after the press
+    // lies on a row: a quick drag from a short list towards the lower part
+    // of the other pane, already past the last row by then, never began. Its
+    // move events while the button is down after a press on a row are
+    // therefore kept from it.
+    if (m_rowsWindow) {
+        m_rowsWindow->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            e.Skip();
+            int flags = 0;
+            const long hit = wxListCtrl::HitTest(e.GetPosition(), flags);
+            const bool onRow = hit >= 0 && (flags & wxLIST_HITTEST_ONITEM);
+            m_dragRow = onRow ? hit : -1;
+            m_dragFrom = e.GetPosition();
+        });
+        m_rowsWindow->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+            e.Skip();
+            m_dragRow = -1;
+        });
+        m_rowsWindow->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            if (m_dragRow < 0 || !e.LeftIsDown()) {
+                m_dragRow = -1;
+                e.Skip();
+                return;
+            }
+            const wxPoint d = e.GetPosition() - m_dragFrom;
+            if (std::abs(d.x) <= wxSystemSettings::GetMetric(wxSYS_DRAG_X, m_rowsWindow) &&
+                std::abs(d.y) <= wxSystemSettings::GetMetric(wxSYS_DRAG_Y, m_rowsWindow))
+                return;
+            wxListEvent drag(wxEVT_LIST_BEGIN_DRAG, GetId());
+            drag.SetEventObject(this);
+            drag.m_itemIndex = m_dragRow;
+            drag.m_pointDrag = m_dragFrom;
+            m_dragRow = -1;
+            GetEventHandler()->ProcessEvent(drag);
+        });
+    }
     for (wxWindow* area : GetItemAreas()) {
         area->SetDropTarget(new ListDropTarget(this));
         // A shortcut's item shows its description as the item's tip.
