@@ -38,8 +38,8 @@ public:
     CDetailsJobs& operator=(const CDetailsJobs&) = delete;
 
     // Starts the job of a request on a thread of its own (below normal
-    // priority). False when no thread could be started; the request and its
-    // icon are then freed.
+    // priority). False once Stop() was called or when no thread could be
+    // started; the request and its icon are then freed.
     bool Start(std::unique_ptr<DETAILSREQUEST> request);
 
     // The whole job; Start runs it on its thread. Public for tests.
