@@ -31,11 +31,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// This test's own folder for the files xclip reads and writes: tests run
+// side by side, each on its own X server but with one /tmp.
+const TempDir& ClipboardFiles() {
+    static const TempDir dir;
+    return dir;
+}
+
 // The clipboard's text as another program reads it; the events are pumped
 // meanwhile, for the program may be the one serving it.
 std::string ClipboardText() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string out = dir / "clip-out", done = dir / "clip-out.done";
+    const std::string out = ClipboardFiles().file("clip-out"), done = ClipboardFiles().file("clip-out.done");
     std::filesystem::remove(done);
     system(("(timeout 5 xclip -selection clipboard -o > " + out + " 2>/dev/null; touch " + done + ") &").c_str());
     PumpUntil([&] { return std::filesystem::exists(done); });
@@ -44,7 +50,7 @@ std::string ClipboardText() {
 
 // Another program (xclip) owns the clipboard and serves the text.
 void CopyInAnotherProgram(const std::string& text) {
-    const std::string file = std::filesystem::temp_directory_path() / "clip-text";
+    const std::string file = ClipboardFiles().file("clip-text");
     if (FILE* f = fopen(file.c_str(), "w")) {
         fputs(text.c_str(), f);
         fclose(f);
