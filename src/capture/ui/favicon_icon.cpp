@@ -1,7 +1,5 @@
 #include "capture/ui/favicon_icon.h"
 
-#include <wx/mstream.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -34,13 +32,11 @@ bool StoreFaviconIcon(const std::string& picture, const std::string& cachePath, 
     std::fill_n(icon.GetAlpha(), kFaviconSide * kFaviconSide, 0);
     if (!fitted.HasAlpha()) fitted.InitAlpha();  // from its mask, else opaque
     icon.Paste(fitted, (kFaviconSide - fitted.GetWidth()) / 2, (kFaviconSide - fitted.GetHeight()) / 2);
-    wxMemoryOutputStream out;
-    if (!icon.SaveFile(out, wxBITMAP_TYPE_PNG)) {
+    const std::string png = EncodePng(icon);
+    if (png.empty()) {
         if (problem) *problem = "the icon cannot be written";
         return false;
     }
-    std::string png(out.GetSize(), '\0');
-    out.CopyTo(png.data(), png.size());
     if (!ReplaceFileAtomically(cachePath, IconFileWithPng(png, kFaviconSide, kFaviconSide))) {
         if (problem) *problem = "the icon cannot be cached in " + cachePath;
         return false;

@@ -55,3 +55,11 @@ wxImage DecodeNetworkPicture(const std::string& bytes, int maxSide, wxSize box, 
         image.Rescale(fit.width, fit.height, wxIMAGE_QUALITY_HIGH);
     return image;
 }
+
+std::string EncodePng(const wxImage& image) {
+    wxMemoryOutputStream out;
+    if (!image.SaveFile(out, wxBITMAP_TYPE_PNG)) return {};
+    std::string png(out.GetSize(), '\0');
+    out.CopyTo(png.data(), png.size());
+    return png;
+}

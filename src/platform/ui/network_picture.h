@@ -10,3 +10,7 @@
 // to fit `box`, keeping its aspect. An invalid image, with the reason in
 // `problem`, when it is refused or cannot be decoded.
 wxImage DecodeNetworkPicture(const std::string& bytes, int maxSide, wxSize box, std::string* problem = nullptr);
+
+// The picture as the bytes of a PNG file, as it is cached; empty when it
+// cannot be encoded.
+std::string EncodePng(const wxImage& image);

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
-#include <wx/mstream.h>
 #include <wx/stattext.h>
 
 #include <unistd.h>
@@ -23,13 +22,11 @@ bool StoreAlertPicture(const std::string& picture, const std::string& path, std:
     const wxImage fitted = DecodeNetworkPicture(picture, kAlertPictureMaxSide,
                                                 wxSize(kAlertPictureWidth, kAlertPictureHeight), problem);
     if (!fitted.IsOk()) return false;
-    wxMemoryOutputStream out;
-    if (!fitted.SaveFile(out, wxBITMAP_TYPE_PNG)) {
+    const std::string png = EncodePng(fitted);
+    if (png.empty()) {
         if (problem) *problem = "the picture cannot be written";
         return false;
     }
-    std::string png(out.GetSize(), '\0');
-    out.CopyTo(png.data(), png.size());
     if (ReplaceFileAtomically(path, png)) return true;
     if (problem) *problem = "the picture cannot be written to " + path;
     return false;
