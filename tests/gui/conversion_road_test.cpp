@@ -441,18 +441,6 @@ TEST(AddonConverter, ProposesAFreeNameBesideTheSourceAndShowsNamesWithTheirAmper
 
 namespace {
 
-// What an xdotool command prints; empty when it fails.
-std::string XdoTool(const std::vector<std::string>& args) {
-    SpawnOptions options;
-    options.stdoutTo = OutputTo::Pipe;
-    options.stderrTo = OutputTo::Null;
-    ChildProcess child = SpawnProcess("/usr/bin/xdotool", args, options);
-    std::string out;
-    child.ReadOutput(&out, nullptr);
-    child.Wait();
-    return child.ExitCode() == 0 ? out : std::string();
-}
-
 // A clip with a picture and no sound.
 void MakeSilentClip(const std::string& path) {
     SpawnOptions o;

@@ -32,18 +32,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What an xdotool command prints; empty when it fails.
-std::string XdoTool(const std::vector<std::string>& args) {
-    SpawnOptions options;
-    options.stdoutTo = OutputTo::Pipe;
-    options.stderrTo = OutputTo::Null;
-    ChildProcess child = SpawnProcess("/usr/bin/xdotool", args, options);
-    std::string out;
-    child.ReadOutput(&out, nullptr);
-    child.Wait();
-    return child.ExitCode() == 0 ? out : std::string();
-}
-
 // The process is there and has not ended (a zombie has).
 bool Running(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

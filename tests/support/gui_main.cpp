@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/ui/gui_explorer_app.h"
+#include "platform/process.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,17 @@ bool StartWindowManager() {
     // openbox takes the WM_S0 selection once it manages the screen.
     return PumpUntil([] { return system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; },
                      std::chrono::seconds(10));
+}
+
+std::string XdoTool(const std::vector<std::string>& args) {
+    SpawnOptions options;
+    options.stdoutTo = OutputTo::Pipe;
+    options.stderrTo = OutputTo::Null;
+    ChildProcess child = SpawnProcess("/usr/bin/xdotool", args, options);
+    std::string out;
+    child.ReadOutput(&out, nullptr);
+    child.Wait();
+    return child.ExitCode() == 0 ? out : std::string();
 }
 
 }  // namespace testsupport

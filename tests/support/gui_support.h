@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <wx/gdicmn.h>
 
@@ -28,5 +30,8 @@ void ClickAt(wxWindow* window, wxPoint client = wxDefaultPosition);
 // Starts openbox on the test's X server and waits until it manages windows;
 // false when it could not be started. It is ended when the process exits.
 bool StartWindowManager();
+
+// What an xdotool command on the test's X server prints; empty when it fails.
+std::string XdoTool(const std::vector<std::string>& args);
 
 }  // namespace testsupport
