@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <wx/combobox.h>
-#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <csignal>
@@ -58,29 +57,9 @@ protected:
         PumpFor(50ms);
     }
 
-    // Clicks into the address box, types `address` and presses Enter (with
-    // `modifiers`).
+    // Types `address` into the address box and presses Enter (with `modifiers`).
     void TypeAddress(const std::string& address, int modifiers = wxMOD_NONE) {
-        wxTextCtrl* edit = m_frame->m_pUrlCombo->GetTextCtrl();
-        ASSERT_NE(edit, nullptr);
-        const wxRect box = edit->GetScreenRect();
-        wxUIActionSimulator sim;
-        sim.MouseMove(box.x + box.width / 2, box.y + box.height / 2);
-        PumpFor(50ms);
-        sim.MouseClick();
-        // Away again: a mouse resting on the box pastes the clipboard's address.
-        sim.MouseMove(box.x + box.width / 2, box.y + 200);
-        ASSERT_TRUE(PumpUntil([&] {
-            const wxWindow* focus = wxWindow::FindFocus();
-            return focus == edit || focus == m_frame->m_pUrlCombo;
-        }));
-        PumpFor(100ms);
-        sim.Char('a', wxMOD_CONTROL);  // over whatever the box held
-        PumpFor(100ms);
-        sim.Text(address.c_str());
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->m_pUrlCombo->GetUrlText() == address; }))
-            << "typed: \"" << m_frame->m_pUrlCombo->GetUrlText() << "\"";
-        sim.Char(WXK_RETURN, modifiers);
+        testsupport::TypeAddress(m_frame, address, modifiers);
     }
 
     // The downloader's window of that caption, once it is there; empty when none came.

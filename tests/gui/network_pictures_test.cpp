@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-#include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,24 +71,7 @@ protected:
     // Clicks into the address box, types `address` and presses Enter; back
     // when the caption shows the page's title.
     void Enter(const std::string& address, const std::string& title) {
-        wxTextCtrl* edit = m_frame->m_pUrlCombo->GetTextCtrl();
-        const wxRect box = edit->GetScreenRect();
-        wxUIActionSimulator sim;
-        sim.MouseMove(box.x + box.width / 2, box.y + box.height / 2);
-        PumpFor(50ms);
-        sim.MouseClick();
-        // Away again: a mouse resting on the box pastes the clipboard's address.
-        sim.MouseMove(box.x + box.width / 2, box.y + 200);
-        ASSERT_TRUE(PumpUntil([&] {
-            const wxWindow* focus = wxWindow::FindFocus();
-            return focus == edit || focus == m_frame->m_pUrlCombo;
-        }));
-        sim.Char('A', wxMOD_CONTROL);
-        sim.Text(address.c_str());
-
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->m_pUrlCombo->GetUrlText() == address; }))
-            << "typed: \"" << m_frame->m_pUrlCombo->GetUrlText() << "\"";
-        sim.Char(WXK_RETURN);
+        ASSERT_NO_FATAL_FAILURE(TypeAddress(m_frame, address));
         ASSERT_TRUE(PumpUntil([&] { return m_frame->GetTitle() == title + " - Quorvane"; }, 20s))
             << m_frame->GetTitle();
         EndOwnDownloaders();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 
 #include "app/ui/main_frame.h"
+#include "capture/ui/combo_box_url_video.h"
 #include "platform/profile_store.h"
 #include "support/gui_support.h"
 
@@ -26,6 +29,29 @@ CMainFrame* StartProgram() {
         }
     }
     return frame;
+}
+
+void TypeAddress(CMainFrame* frame, const std::string& address, int modifiers) {
+    using namespace std::chrono_literals;
+    wxTextCtrl* edit = frame->m_pUrlCombo->GetTextCtrl();
+    ASSERT_NE(edit, nullptr);
+    const wxRect box = edit->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(box.x + box.width / 2, box.y + box.height / 2);
+    PumpFor(50ms);
+    sim.MouseClick();
+    sim.MouseMove(box.x + box.width / 2, box.y + 200);
+    ASSERT_TRUE(PumpUntil([&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus == edit || focus == frame->m_pUrlCombo;
+    }));
+    PumpFor(100ms);
+    sim.Char('a', wxMOD_CONTROL);  // over whatever the box held
+    PumpFor(100ms);
+    sim.Text(address.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_pUrlCombo->GetUrlText() == address; }))
+        << "typed: \"" << frame->m_pUrlCombo->GetUrlText() << "\"";
+    sim.Char(WXK_RETURN, modifiers);
 }
 
 }  // namespace testsupport

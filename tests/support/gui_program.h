@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class CMainFrame;
 
@@ -8,5 +9,10 @@ namespace testsupport {
 // and waits until the main window is on screen; nullptr, with a test failure,
 // when it did not start. Dialogs the start shows need a DialogAnswerer.
 CMainFrame* StartProgram();
+
+// Clicks into the web-address box, moves the mouse away again (a mouse
+// resting on the box pastes the clipboard's address), types `address` over
+// whatever the box held and presses Enter with `modifiers`.
+void TypeAddress(CMainFrame* frame, const std::string& address, int modifiers = 0);
 
 }  // namespace testsupport
