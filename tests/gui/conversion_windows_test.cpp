@@ -305,12 +305,27 @@ std::pair<int, int> ColumnSpan(const wxImage& image, const std::function<bool(in
 
 }  // namespace
 
-TEST(ConversionPaneOnScreen, ProfileRowIsReadableAndFormatHintsClearTheirNames) {
-    testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
-    CMainFrame* frame = testsupport::StartProgram();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
-    CConvPropDlg* pane = frame->m_convProperties->GetDialog();
+// The whole program started, with its conversion-settings pane; closed
+// again after each test, also after a failed one.
+class ConversionPaneOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = testsupport::StartProgram();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
+        pane = frame->m_convProperties->GetDialog();
+    }
+    void TearDown() override {
+        if (CMainFrame* open = GetMainFrame()) open->Destroy();
+        testsupport::PumpFor(std::chrono::milliseconds(50));
+    }
+
+    testsupport::DialogAnswerer ok{[](wxDialog*) { return wxID_OK; }};
+    CMainFrame* frame = nullptr;
+    CConvPropDlg* pane = nullptr;
+};
+
+TEST_F(ConversionPaneOnScreen, ProfileRowIsReadableAndFormatHintsClearTheirNames) {
     testsupport::PumpFor(std::chrono::milliseconds(300));
 
     // The profile box is as high as the toolkit draws a box for its font,
@@ -352,16 +367,9 @@ TEST(ConversionPaneOnScreen, ProfileRowIsReadableAndFormatHintsClearTheirNames) 
         ASSERT_GE(hint.first, 0) << row;
         EXPECT_GT(hint.first, name.second) << box->GetString(row);
     }
-    frame->Destroy();
-    testsupport::PumpFor(std::chrono::milliseconds(50));
 }
 
-TEST(ConversionPaneOnScreen, TheChosenItemsDescriptionShowsBelowTheGrid) {
-    testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
-    CMainFrame* frame = testsupport::StartProgram();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
-    CConvPropDlg* pane = frame->m_convProperties->GetDialog();
+TEST_F(ConversionPaneOnScreen, TheChosenItemsDescriptionShowsBelowTheGrid) {
     testsupport::PumpFor(std::chrono::milliseconds(300));
 
     const struct {
@@ -390,16 +398,9 @@ TEST(ConversionPaneOnScreen, TheChosenItemsDescriptionShowsBelowTheGrid) {
         EXPECT_GT(at.y, pane->Grid()->GetScreenRect().y + row.y) << it.description;
         EXPECT_LE(at.GetBottom(), pane->GetScreenRect().GetBottom()) << it.description;
     }
-    frame->Destroy();
-    testsupport::PumpFor(std::chrono::milliseconds(50));
 }
 
-TEST(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
-    testsupport::DialogAnswerer ok([](wxDialog*) { return wxID_OK; });
-    CMainFrame* frame = testsupport::StartProgram();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->m_convProperties->GetDialog() != nullptr; }));
-    CConvPropDlg* pane = frame->m_convProperties->GetDialog();
+TEST_F(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
     // The format the settings file holds (an earlier test of this run may have chosen one).
     const int first = pane->FormatBox()->GetSelection();
     ASSERT_GE(first, 0);
@@ -433,6 +434,4 @@ TEST(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
     EXPECT_EQ(onDisk("CloseOnComplete"), 1);
     EXPECT_EQ(onDisk("SlideShow"), 0);  // the other copy's change stays
     batch->Destroy();
-    frame->Destroy();
-    testsupport::PumpFor(std::chrono::milliseconds(50));
 }
