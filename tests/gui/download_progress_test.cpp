@@ -39,6 +39,16 @@ protected:
         PumpUntil([&] { return frame->IsShownOnScreen(); });
         return frame;
     }
+    // A 100 MB video at `path` that arrives slowly, until the server stops.
+    void ServeSlowVideo(const std::string& path) {
+        server.on(path, [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                if (server.waitForStop(20ms)) return false;
+                const std::string block(64 << 10, 'x');
+                return sink.write(block.data(), block.size());
+            });
+        });
+    }
     std::string folder() const { return target.path().string() + "/"; }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -68,14 +78,7 @@ TEST_F(DownloadProgress, ReachesTheEndThenClosesByItself) {
 
 TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
     ASSERT_TRUE(StartWindowManager());
-    // A 100 MB video that arrives slowly.
-    server.on("/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
-            if (server.waitForStop(20ms)) return false;
-            const std::string block(64 << 10, 'x');
-            return sink.write(block.data(), block.size());
-        });
-    });
+    ServeSlowVideo("/slow.mp4");
     CDownloadProgressFrame* frame = Open("/slow.mp4");
     // Under way: bytes shown and a part file written.
     ASSERT_TRUE(PumpUntil([&] { return frame->m_wndGauge->GetValue() > 0; }));
@@ -96,13 +99,7 @@ TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
 
 TEST_F(DownloadProgress, EscCancelsATransferAndClosesAResult) {
     ASSERT_TRUE(StartWindowManager());
-    server.on("/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(100 << 20, "video/mp4", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
-            if (server.waitForStop(20ms)) return false;
-            const std::string block(64 << 10, 'x');
-            return sink.write(block.data(), block.size());
-        });
-    });
+    ServeSlowVideo("/slow.mp4");
     server.serve("/gone.mp4", "no", 404);
     const struct {
         const char* path;
