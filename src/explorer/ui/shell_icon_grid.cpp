@@ -378,18 +378,23 @@ void CShellIconGrid::OnLeftDown(wxMouseEvent& e) {
     SendSelectionChanged(item);
 }
 
+bool IsPastDragDistance(wxWindow* area, wxPoint moved) {
+    return std::abs(moved.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X, area) ||
+           std::abs(moved.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y, area);
+}
+
+void SendListBeginDrag(wxListCtrl* list, long item, wxPoint from) {
+    wxListEvent drag(wxEVT_LIST_BEGIN_DRAG, list->GetId());
+    drag.SetEventObject(list);
+    drag.m_itemIndex = item;
+    drag.m_pointDrag = from;
+    list->GetEventHandler()->ProcessEvent(drag);
+}
+
 void CShellIconGrid::OnMotion(wxMouseEvent& e) {
-    if (!m_dragPossible || !e.LeftIsDown()) return;
-    const wxPoint d = e.GetPosition() - m_downPoint;
-    if (std::abs(d.x) <= wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) &&
-        std::abs(d.y) <= wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this))
-        return;
+    if (!m_dragPossible || !e.LeftIsDown() || !IsPastDragDistance(this, e.GetPosition() - m_downPoint)) return;
     m_dragPossible = m_selectOnUp = m_renameOnUp = false;
-    wxListEvent drag(wxEVT_LIST_BEGIN_DRAG, m_list->GetId());
-    drag.SetEventObject(m_list);
-    drag.m_itemIndex = m_downItem;
-    drag.m_pointDrag = m_downPoint;
-    m_list->GetEventHandler()->ProcessEvent(drag);
+    SendListBeginDrag(m_list, m_downItem, m_downPoint);
 }
 
 void CShellIconGrid::OnLeftUp(wxMouseEvent& e) {

@@ -17,6 +17,12 @@ class wxListCtrl;
 class wxScrollBar;
 class wxTextCtrl;
 
+// A drag of an item begins once the pointer, pressed on it in `area`, has
+// moved the system's drag distance (`moved` from the press) in any direction.
+bool IsPastDragDistance(wxWindow* area, wxPoint moved);
+// Sends `list` the begin-drag of `item`, pressed at `from`, as every view does.
+void SendListBeginDrag(wxListCtrl* list, long item, wxPoint from);
+
 class CShellIconGrid : public wxWindow {
 public:
     enum class Look { LargeIcons, SmallIcons, List };

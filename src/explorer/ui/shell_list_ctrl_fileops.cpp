@@ -2,12 +2,10 @@
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/msgdlg.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 #include <unordered_set>
 
@@ -20,6 +18,7 @@
 #include "explorer/ui/file_op_ui.h"
 #include "explorer/ui/mode_prompt_dlg.h"
 #include "explorer/ui/pt_tree_list.h"
+#include "explorer/ui/shell_icon_grid.h"
 #include "explorer/ui/shell_list_ctrl.h"
 
 #include "explorer/details_jobs.h"
@@ -106,16 +105,10 @@ void CShellListCtrl::InitFileOps() {
                 e.Skip();
                 return;
             }
-            const wxPoint d = e.GetPosition() - m_dragFrom;
-            if (std::abs(d.x) <= wxSystemSettings::GetMetric(wxSYS_DRAG_X, m_rowsWindow) &&
-                std::abs(d.y) <= wxSystemSettings::GetMetric(wxSYS_DRAG_Y, m_rowsWindow))
-                return;
-            wxListEvent drag(wxEVT_LIST_BEGIN_DRAG, GetId());
-            drag.SetEventObject(this);
-            drag.m_itemIndex = m_dragRow;
-            drag.m_pointDrag = m_dragFrom;
+            if (!IsPastDragDistance(m_rowsWindow, e.GetPosition() - m_dragFrom)) return;
+            const long row = m_dragRow;
             m_dragRow = -1;
-            GetEventHandler()->ProcessEvent(drag);
+            SendListBeginDrag(this, row, m_dragFrom);
         });
     }
     for (wxWindow* area : GetItemAreas()) {
