@@ -1,17 +1,33 @@
 #include "platform/library_check.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
+#include "platform/data_file.h"
 #include "platform/ffmpeg_check.h"
+#include "platform/library_check_record.h"
 #include "platform/library_check_status.h"
 #include "platform/library_loader.h"
 
-LibraryCheck::LibraryCheck(std::vector<std::string> libraries, const std::string& helper)
-    : m_libraries(std::move(libraries)) {
+LibraryCheck::LibraryCheck(std::vector<std::string> libraries, const std::string& helper,
+                           const std::string& record)
+    : m_libraries(std::move(libraries)), m_record(record) {
+    if (!m_record.empty()) {
+        std::string text;
+        if (ReadDataFile(m_record, text, 1u << 20) == DataFileRead::Ok &&
+            LibraryCheckRecordHolds(text, m_libraries)) {
+            m_passed = true;
+            return;
+        }
+    }
     SpawnOptions options;
     options.stdoutTo = OutputTo::Null;
     options.stderrTo = OutputTo::Null;
-    m_child = SpawnProcess(helper, m_libraries, options);
+    std::vector<std::string> arguments;
+    if (!m_record.empty()) arguments = {"--record", m_record};
+    arguments.insert(arguments.end(), m_libraries.begin(), m_libraries.end());
+    m_child = SpawnProcess(helper, arguments, options);
 }
 
 bool LibraryCheck::Passed(std::string* failed) {
@@ -29,6 +45,7 @@ bool LibraryCheck::Passed(std::string* failed) {
                 m_failed = m_libraries[std::min(position, m_libraries.size()) - 1];
             }
         }
+        if (!*m_passed && !m_record.empty()) unlink(m_record.c_str());
     }
     if (failed) *failed = m_failed;
     return *m_passed;

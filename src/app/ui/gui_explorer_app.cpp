@@ -19,6 +19,7 @@
 #include "platform/data_file.h"
 #include "platform/ffmpeg_check.h"
 #include "platform/library_check.h"
+#include "platform/library_check_record.h"
 #include "platform/library_check_status.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
@@ -56,7 +57,10 @@ bool CGUI_ExplorerApp::InitInstance() {
     SetBrowserFeatureControl();
     // Loading the FFmpeg libraries takes a while: a helper loads them while
     // the main window is built, and nothing else happens before its answer.
-    LibraryCheck ffmpeg(m_ffmpegLibraries, OwnProgramPath(GetProgramFolder(), kLibraryCheckProgram));
+    // While the libraries it found last time are all still the same files,
+    // its recorded answer stands and it does not run.
+    LibraryCheck ffmpeg(m_ffmpegLibraries, OwnProgramPath(GetProgramFolder(), kLibraryCheckProgram),
+                        LibraryCheckRecordPath());
     auto* frame = new CMainFrame();
     const bool created = frame->OnCreate();
     if (!ffmpeg.Passed()) {
