@@ -1,6 +1,6 @@
 // Closing when the settings cannot be written: the disk of the config folder
-// is full. The file on disk stays as it was, and the user is told that what
-// changed in this run is not kept.
+// is full, or read-only. The file on disk stays as it was, and the user is
+// told that what changed in this run is not kept.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <wx/uiaction.h>
@@ -42,6 +42,9 @@ public:
         while (out.write(block.data(), block.size()) && out.flush()) {
         }
     }
+    bool MakeReadOnly() const {
+        return ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k,mode=0700") == 0;
+    }
 
 private:
     std::string m_folder;
@@ -50,7 +53,21 @@ private:
 
 }  // namespace
 
-TEST(SettingsSave, AFullDiskAtCloseIsSaidAndTheSettingsFileStaysWhole) {
+struct DiskTrouble {
+    const char* what;
+    bool readOnly;  // else full
+    int error;
+};
+
+void PrintTo(const DiskTrouble& trouble, std::ostream* out) { *out << trouble.what; }
+
+class SettingsSave : public ::testing::TestWithParam<DiskTrouble> {};
+
+INSTANTIATE_TEST_SUITE_P(Disks, SettingsSave,
+                         ::testing::Values(DiskTrouble{"Full", false, ENOSPC}, DiskTrouble{"ReadOnly", true, EROFS}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(SettingsSave, AtCloseItIsSaidAndTheSettingsFileStaysWhole) {
     ASSERT_TRUE(StartWindowManager());
     const std::string ini = CProfileStore::DefaultPath();
     const std::string folder = std::filesystem::path(ini).parent_path().string();
@@ -70,7 +87,8 @@ TEST(SettingsSave, AFullDiskAtCloseIsSaidAndTheSettingsFileStaysWhole) {
     ASSERT_TRUE(PumpUntil([] { return g_bConvertAndCopy; }));
     PumpFor(300ms);
 
-    disk.Fill();
+    if (GetParam().readOnly) ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+    else disk.Fill();
     const std::string before = ReadFile(ini);  // with what the start itself saved
     frame->Close();  // as the window manager's close does
     ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }));
@@ -79,7 +97,7 @@ TEST(SettingsSave, AFullDiskAtCloseIsSaidAndTheSettingsFileStaysWhole) {
     for (const std::string& message : answer.titles())
         told = told || (message.find("settings could not be saved") != std::string::npos &&
                         message.find(ini) != std::string::npos &&
-                        message.find(std::strerror(ENOSPC)) != std::string::npos);
+                        message.find(std::strerror(GetParam().error)) != std::string::npos);
     EXPECT_TRUE(told) << "no message said that the settings were not saved";
     EXPECT_EQ(ReadFile(ini), before);
     EXPECT_NE(before.find("m_bConvertAndCopy=0"), std::string::npos);
