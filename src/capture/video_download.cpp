@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,11 +199,17 @@ VideoDownloadResult DownloadVideo(const VideoDownloadJob& job) {
 
     const std::string base = page.finalUrl.empty() ? job.url : page.finalUrl;
     VideoDownloadResult last = Fail(kDownloadNoVideo, "no video found on " + job.url);
-    for (const std::string& candidate : FindVideoAddresses(Utf8Lenient(page.body), base)) {
-        last = DownloadFile(job, candidate, {});
+    const std::vector<std::string> candidates = FindVideoAddresses(Utf8Lenient(page.body), base);
+    // Each address that does not answer costs up to the connect time-out.
+    const std::size_t tried = std::min(candidates.size(), kMaxVideoAddressesTried);
+    for (std::size_t i = 0; i < tried; ++i) {
+        last = DownloadFile(job, candidates[i], {});
         if (last.exitCode == kDownloadOk || last.exitCode == kDownloadCancelled || last.exitCode == kDownloadFileError)
             return last;
     }
+    if (tried < candidates.size())
+        last.message += " (the page names " + std::to_string(candidates.size()) + " video addresses; only the first " +
+                        std::to_string(tried) + " were tried)";
     if (last.exitCode != kDownloadNoVideo) return last;
     if (const std::string tool = FindSystemTool("yt-dlp"); !tool.empty()) return RunYtDlp(job, tool);
     return last;

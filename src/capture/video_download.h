@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,9 @@
 // video the page names, else what yt-dlp (when installed) finds. The file is
 // written under a staging name of its own, flushed to disk, and moved to a
 // name that no file has yet; no existing file is opened, replaced or removed.
+// A page's video addresses are tried in turn, at most this many.
+inline constexpr std::size_t kMaxVideoAddressesTried = 10;
+
 struct VideoDownloadJob {
     std::string url;     // http or https
     std::string folder;  // existing folder, ending with "/"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <string_view>
+#include <unordered_set>
 
 #include "capture/capture_text.h"
 #include "capture/page_info.h"
@@ -131,12 +132,13 @@ std::vector<std::string> FindVideoAddresses(const std::string& html, const std::
         }
     }
     std::vector<std::string> found;
+    std::unordered_set<std::string> seen;  // a page may name hundreds of thousands
     for (const auto* group : {&og, &elements, &links}) {
         for (const std::string& candidate : *group) {
             if (candidate.empty()) continue;
-            const std::string url = ResolveUrl(pageUrl, candidate);
-            if (!IsWebAddress(url)) continue;
-            if (std::find(found.begin(), found.end(), url) == found.end()) found.push_back(url);
+            std::string url = ResolveUrl(pageUrl, candidate);
+            if (!IsWebAddress(url) || !seen.insert(url).second) continue;
+            found.push_back(std::move(url));
         }
     }
     return found;

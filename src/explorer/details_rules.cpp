@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "explorer/thumbnail_names.h"
 #include "platform/paths.h"
 
 bool IsVideoExtension(const std::string& extension) {
@@ -48,7 +49,15 @@ std::string FolderCountText(int count, const std::string& name) {
 
 std::string TypeWithCorruptRemark(const std::string& type, int code) {
     static const std::string kRemark = "(video is corrupt or has invalid filename)";
+    // The video was read; only its thumbnail could not be written.
+    if (code == kThumbnailUnwritable || code == kThumbnailStoredAside) return TypeWithNotStoredRemark(type);
     if (code == 2 || type.find(kRemark) != std::string::npos) return type;
+    return type + " " + kRemark;
+}
+
+std::string TypeWithNotStoredRemark(const std::string& type) {
+    static const std::string kRemark = "(the thumbnail could not be stored)";
+    if (type.find(kRemark) != std::string::npos) return type;
     return type + " " + kRemark;
 }
 

@@ -27,7 +27,11 @@ std::string FolderCountText(int count, const std::string& name);
 // The type text of a video whose strip cannot be shown: " (video is corrupt or
 // has invalid filename)" appended once, but not for code 2 (the executable was
 // not found, so the video is not to blame).
+// A thumbnail executable that read the video but could not store the strip
+// (codes 4 and 6) gets the remark of TypeWithNotStoredRemark instead.
 std::string TypeWithCorruptRemark(const std::string& type, int code);
+// The type text with " (the thumbnail could not be stored)" appended once.
+std::string TypeWithNotStoredRemark(const std::string& type);
 
 // The icon-theme name of a folder without a file-system path, found by its
 // display name: the desktop, the computer and the network have their own.

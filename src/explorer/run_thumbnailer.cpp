@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "explorer/thumbnail_cache.h"
+#include "explorer/thumbnail_names.h"
 #include "platform/paths.h"
 #include "resources/string_table.h"
 
@@ -29,6 +31,9 @@ ChildProcess StartThumbnailer(const std::string& program, const std::string& tit
     SpawnOptions options;
     options.stdoutTo = OutputTo::Null;
     options.stderrTo = OutputTo::Null;
+    // Where a strip goes that the thumbnail folder cannot take.
+    if (const std::string spare = SpareThumbnailsFolder(); !spare.empty())
+        options.environment.emplace_back(kThumbnailSpareFolderEnv, spare);
     return SpawnProcess(program, {title, videoPath}, options);
 }
 

@@ -8,6 +8,7 @@
 
 #include "explorer/info_field.h"
 #include "explorer/info_line_text.h"
+#include "explorer/thumbnail_names.h"
 #include "platform/paths.h"
 
 namespace {
@@ -48,16 +49,23 @@ void PurgeThumbnailCache(const std::string& folder, std::time_t now) {
 void PurgeThumbnailCache() {
     try {
         PurgeThumbnailCache(GetThumbnailsFolder(), std::time(nullptr));
+        if (const std::string spare = SpareThumbnailsFolder(); !spare.empty())
+            PurgeThumbnailCache(spare, std::time(nullptr));
     } catch (...) {
     }
 }
 
+std::string SpareThumbnailsFolder() {
+    const std::string temp = GetTempFolder();
+    return temp.empty() ? std::string() : temp + "Thumbnails/";
+}
+
 std::string StripPathFor(const std::string& folder, const std::string& videoPath) {
-    return folder + GetFileStem(videoPath) + "_s.bmp";
+    return folder + StripFileStem(GetFileStem(videoPath)) + "_s.bmp";
 }
 
 std::string InfoPathFor(const std::string& folder, const std::string& videoPath) {
-    return folder + GetFileStem(videoPath) + "_s.nfo";
+    return folder + StripFileStem(GetFileStem(videoPath)) + "_s.nfo";
 }
 
 bool IsStripCurrentFor(const std::string& folder, const std::string& videoPath, std::time_t now) {

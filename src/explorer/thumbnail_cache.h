@@ -21,7 +21,13 @@ void PurgeThumbnailCache(const std::string& folder, std::time_t now);
 // at start-up.
 void PurgeThumbnailCache();
 
-// The strip and information file of a video in `folder`: stem + "_s.bmp" / "_s.nfo".
+// Where the thumbnail executable stores a strip the thumbnail folder cannot
+// take (a read-only or full disk): "Thumbnails/" in the program's temporary
+// folder; empty when there is none.
+std::string SpareThumbnailsFolder();
+
+// The strip and information file of a video in `folder`: stem + "_s.bmp" /
+// "_s.nfo", the stem cut to fit a file name (StripFileStem).
 std::string StripPathFor(const std::string& folder, const std::string& videoPath);
 std::string InfoPathFor(const std::string& folder, const std::string& videoPath);
 

@@ -32,10 +32,19 @@ bool SetSize(PictureSize& size, long long w, long long h) {
     return true;
 }
 
+// The size in the first chunk, IHDR, as the PNG library reads it. A second
+// IHDR anywhere in the file is refused: which one counts is then a matter of
+// the decoder.
 bool PngSize(const Bytes& b, std::size_t at, std::size_t end, PictureSize& size) {
-    if (end - at < 24 || std::memcmp(b.data() + at, kPngSignature, 8) != 0 ||
+    if (end - at < 33 || std::memcmp(b.data() + at, kPngSignature, 8) != 0 || Be32(b, at + 8) != 13 ||
         std::memcmp(b.data() + at + 12, "IHDR", 4) != 0)
         return false;
+    for (std::size_t pos = at + 33; end - pos >= 12;) {
+        const std::uint32_t length = Be32(b, pos);
+        if (std::memcmp(b.data() + pos + 4, "IHDR", 4) == 0) return false;
+        if (std::memcmp(b.data() + pos + 4, "IEND", 4) == 0 || length > end - pos - 12) break;
+        pos += 12 + std::size_t(length);
+    }
     return SetSize(size, Be32(b, at + 16), Be32(b, at + 20));
 }
 
@@ -51,23 +60,40 @@ bool DibSize(const Bytes& b, std::size_t at, std::size_t end, bool halfHeight, P
     return SetSize(size, w, halfHeight ? h / 2 : h);
 }
 
-// Walks the JPEG markers up to the first start-of-frame.
-bool JpegSize(const Bytes& b, PictureSize& size) {
+// Walks the JPEG markers up to the start of the first scan as the JPEG
+// library does: bytes between segments that are no marker are skipped, TEM
+// (01) and RST0-7 (D0-D7) stand alone without a length, every other marker
+// has one. The library allocates what the first frame header says; a second
+// frame header before the scan, a scan or an end before any frame header and
+// markers it refuses make the file refused here too.
+bool JpegSize(const Bytes& b, PictureSize& size, std::string& problem) {
+    bool haveFrame = false;
     std::size_t pos = 2;
-    for (int markers = 0; markers < 10000 && pos + 4 <= b.size(); ++markers) {
-        if (At(b, pos) != 0xFF) return false;
-        const unsigned marker = At(b, pos + 1);
-        if (marker == 0xFF) {  // fill byte
-            ++pos;
-            continue;
+    for (;;) {
+        while (pos < b.size() && At(b, pos) != 0xFF) ++pos;  // not a marker: skipped
+        while (pos < b.size() && At(b, pos) == 0xFF) ++pos;  // fill bytes
+        if (pos >= b.size()) return Fail(problem, "the JPEG picture is cut short before its first scan");
+        const unsigned marker = At(b, pos++);
+        if (marker == 0x00) continue;  // a stuffed FF: data, not a marker
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD8) return Fail(problem, "the JPEG picture starts twice");
+        if (marker == 0xD9) return Fail(problem, "the JPEG picture ends before its first scan");
+        if (marker < 0xC0) return Fail(problem, "the JPEG picture holds an unknown marker");
+        if (pos + 2 > b.size()) return Fail(problem, "the JPEG picture is cut short before its first scan");
+        const std::size_t length = Be16(b, pos);
+        if (length < 2 || pos + length > b.size())
+            return Fail(problem, "the JPEG picture is cut short before its first scan");
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (haveFrame) return Fail(problem, "the JPEG picture has two frame headers");
+            if (length < 8 || !SetSize(size, Be16(b, pos + 5), Be16(b, pos + 3)))
+                return Fail(problem, "the JPEG picture's frame header names no size");
+            haveFrame = true;
+        } else if (marker == 0xDA) {
+            return haveFrame || Fail(problem, "the JPEG picture has a scan before its frame header");
         }
-        const unsigned length = Be16(b, pos + 2);
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) return pos + 9 <= b.size() && SetSize(size, Be16(b, pos + 7), Be16(b, pos + 5));
-        if (length < 2) return false;
-        pos += 2 + length;
+        pos += length;
     }
-    return false;
 }
 
 // Skips a chain of GIF data sub-blocks; false when the file ends inside it.
@@ -173,7 +199,7 @@ bool ReadPictureHeader(const std::string& b, PictureHeader& h, std::string& prob
     }
     if (b.size() >= 3 && At(b, 0) == 0xFF && At(b, 1) == 0xD8 && At(b, 2) == 0xFF) {
         h.format = PictureFormat::Jpeg;
-        return JpegSize(b, h.size) || Fail(problem, "the JPEG picture names no size");
+        return JpegSize(b, h.size, problem);
     }
     if (b.size() >= 4 && Le16(b, 0) == 0 && Le16(b, 2) == 1) {
         h.format = PictureFormat::Ico;

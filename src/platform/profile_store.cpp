@@ -14,6 +14,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -160,11 +161,28 @@ void CProfileStore::SetValue(const std::string& section, const std::string& key,
 
 bool CProfileStore::Flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
+    bool ok = false;
+    errno = 0;
     try {
-        return FlushLocked();
+        ok = FlushLocked();
     } catch (...) {
-        return false;
     }
+    m_flushError = ok ? 0 : (errno ? errno : EIO);
+    return ok;
+}
+
+bool CProfileStore::HasUnsavedChanges() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Pending& p : m_pending) {
+        const auto known = m_known.find(Key(p.section, p.key));
+        if (known == m_known.end() || known->second != p.value) return true;
+    }
+    return false;
+}
+
+std::string CProfileStore::FlushError() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_flushError ? std::strerror(m_flushError) : std::string();
 }
 
 bool CProfileStore::FlushLocked() {

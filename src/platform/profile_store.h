@@ -72,6 +72,12 @@ public:
     // With nothing pending it only reloads. False when the file could not be
     // read or written; the pending values are then kept for the next flush.
     bool Flush();
+    // Why the last Flush failed (the system's words), empty after one that
+    // succeeded.
+    std::string FlushError() const;
+    // Some value written since the last successful Flush differs from the
+    // one this object met: a change the file does not hold yet.
+    bool HasUnsavedChanges() const;
 
 private:
     struct Pending {
@@ -91,6 +97,7 @@ private:
     std::vector<Pending> m_pending;  // in the order of their first write
     // Per key: the value this object took as the current one (nullopt: none).
     mutable std::map<Key, std::optional<std::string>> m_known;
+    int m_flushError = 0;  // errno of the last failed Flush
 };
 
 // The application's own profile, opened at DefaultPath() on first use.

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 
 namespace testsupport {
@@ -11,6 +12,10 @@ namespace {
 
 void Be32(std::string& out, unsigned v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xff));
+}
+void Be16(std::string& out, unsigned v) {
+    out.push_back(static_cast<char>((v >> 8) & 0xff));
+    out.push_back(static_cast<char>(v & 0xff));
 }
 void Le16(std::string& out, unsigned v) {
     out.push_back(static_cast<char>(v & 0xff));
@@ -159,6 +164,45 @@ std::string IconFileBytes(const std::string& picture, unsigned side) {
     return ico + picture;
 }
 
+std::string JpegSegment(unsigned marker, const std::string& body) {
+    std::string s{'\xFF', static_cast<char>(marker)};
+    Be16(s, static_cast<unsigned>(body.size() + 2));
+    return s + body;
+}
+
+std::string JpegFrameHeader(unsigned width, unsigned height) {
+    std::string body(1, '\x08');  // 8-bit samples
+    Be16(body, height);
+    Be16(body, width);
+    body += std::string("\x01\x01\x11\x00", 4);  // one component, no subsampling, table 0
+    return JpegSegment(0xC0, body);
+}
+
+std::string GreyJpeg(unsigned width, unsigned height, const std::string& beforeFrame,
+                     const std::string& afterFrame) {
+    // Every coefficient is coded by a one-bit code "0": the DC difference 0
+    // and the end of block, so zero bytes make mid-grey blocks.
+    const std::string oneCode = std::string(1, '\x01') + std::string(15, '\0') + std::string(1, '\0');
+    const unsigned blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    std::string j("\xFF\xD8", 2);
+    j += beforeFrame + JpegFrameHeader(width, height) + afterFrame;
+    j += JpegSegment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
+    j += JpegSegment(0xC4, std::string(1, '\x00') + oneCode);
+    j += JpegSegment(0xC4, std::string(1, '\x10') + oneCode);
+    j += JpegSegment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6));
+    j += std::string(std::min(64u, (blocks * 2 + 7) / 8), '\0');
+    return j + "\xFF\xD9";
+}
+
+std::string TemJpeg(unsigned side, unsigned claimed) {
+    // TEM stands alone; the two bytes after it are no marker and a decoder
+    // skips them. Taken for TEM's length they lead into the APP1 segment.
+    const std::string app1 = JpegSegment(0xE1, JpegFrameHeader(claimed, claimed));
+    std::string lead("\xFF\x01", 2);
+    Be16(lead, static_cast<unsigned>(2 + JpegFrameHeader(side, side).size() + 4));
+    return GreyJpeg(side, side, lead, app1);
+}
+
 std::vector<HostilePicture> HostilePictures() {
     constexpr unsigned red = 0xff0000, green = 0x00c000;
     const std::string small = SolidPng(16, 16, red);
@@ -172,6 +216,8 @@ std::vector<HostilePicture> HostilePictures() {
         {"a gif of 2000 frames of 256 x 256", GifBytes(256, 256, green, red, frames), false, green},
         {"a png cut short", small.substr(0, small.find("IDAT") + 6), false, 0},
         {"an icon file whose entry is a png of 20000 x 20000", IconFileBytes(SolidPng(20000, 20000, red)), true, 0},
+        {"a jpeg of 8192 x 8192 behind a TEM marker, a 16 x 16 frame header inside APP1", TemJpeg(8192, 16), true,
+         0},
     };
 }
 

@@ -25,6 +25,21 @@ std::string GifBytes(unsigned screenWidth, unsigned screenHeight, unsigned colou
 // file header); the directory names the size `side` (0 means 256).
 std::string IconFileBytes(const std::string& picture, unsigned side = 0);
 
+// One JPEG segment: FF, the marker, the length and `body`.
+std::string JpegSegment(unsigned marker, const std::string& body);
+// A baseline frame header (SOF0) of one grey component.
+std::string JpegFrameHeader(unsigned width, unsigned height);
+// A grey baseline JPEG a decoder reads whole: SOI, `beforeFrame` (segments
+// or stray bytes), its frame header, `afterFrame`, the tables, one scan of
+// mid-grey blocks and EOI. The scan's data stops after a few dozen bytes; a
+// decoder fills in the rest.
+std::string GreyJpeg(unsigned width, unsigned height, const std::string& beforeFrame = {},
+                     const std::string& afterFrame = {});
+// A grey JPEG of side x side pixels laid out to lie to a reader that takes
+// TEM (FF01) for a segment with a length: such a reader skips the real frame
+// header and finds one of claimed x claimed inside the APP1 segment after it.
+std::string TemJpeg(unsigned side, unsigned claimed);
+
 // Pictures a hostile server sends, for every use of pictures from the
 // network: each is refused before it is decoded, or only its first frame is
 // decoded. `shown`: the colour (0xRRGGBB) the user sees of an accepted one;

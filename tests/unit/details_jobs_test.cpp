@@ -208,6 +208,10 @@ TEST(DetailsRules, CorruptRemarkOnceAndNeverForCode2) {
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video", 1), "MP4 video" + remark);
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video" + remark, 1), "MP4 video" + remark);
     EXPECT_EQ(TypeWithCorruptRemark("MP4 video", 0), "MP4 video" + remark);
+    // Read, but its thumbnail could not be written: the video is not to blame.
+    const std::string notStored = " (the thumbnail could not be stored)";
+    EXPECT_EQ(TypeWithCorruptRemark("MP4 video", 4), "MP4 video" + notStored);
+    EXPECT_EQ(TypeWithCorruptRemark("MP4 video" + notStored, 6), "MP4 video" + notStored);
 }
 
 TEST(DetailsJobsClose, StopRightAfterStartWaitsForTheJobSoNothingRunsOnAGoneObject) {

@@ -34,6 +34,18 @@ TEST(VideoFinder, FindsVideosInOrderAndResolvesThem) {
     EXPECT_EQ(found, expected);
 }
 
+TEST(VideoFinder, KeepsEachAddressOnceInTheOrderMetAmongManyRepeats) {
+    // 100,000 links: each of 1,000 addresses ten times over, then a video element.
+    std::string html;
+    for (int round = 0; round < 10; ++round)
+        for (int i = 0; i < 10000; ++i) html += "<a href='/v" + std::to_string(i % 1000) + ".mp4'>";
+    html += "<video src='/first.webm'>";
+    const auto found = FindVideoAddresses(html, "http://site.example/");
+    ASSERT_EQ(found.size(), 1001u);
+    EXPECT_EQ(found[0], "http://site.example/first.webm");
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(found[i + 1], "http://site.example/v" + std::to_string(i) + ".mp4");
+}
+
 TEST(VideoFinder, TellsATextDocumentFromAMediaFile) {
     const struct {
         std::string head;
@@ -175,6 +187,22 @@ TEST_F(Downloader, FailuresLeaveNoFileAndSayWhy) {
         EXPECT_EQ(run.err.find("Saved"), std::string::npos) << run.err;
         EXPECT_TRUE(Files().empty()) << c.path;
     }
+}
+
+TEST_F(Downloader, TriesOnlySoManyOfAPagesVideoAddressesAndSaysSo) {
+    // 5,000 links to videos that are not there: a few are tried, and the
+    // failure tells how many the page named.
+    std::string page;
+    for (int i = 0; i < 5000; ++i) page += "<a href='/v" + std::to_string(i) + ".mp4'>v</a>";
+    server.serve("/watch", page, 200, {{"Content-Type", "text/html"}});
+    const Run run = Download(server.url("/watch"), "x");
+    EXPECT_EQ(run.exitCode, kDownloadNetworkFailure) << run.err;
+    EXPECT_NE(run.err.find("the page names 5000 video addresses; only the first 10 were tried"), std::string::npos)
+        << run.err;
+    EXPECT_GE(server.hits("/v9.mp4"), 1);
+    EXPECT_EQ(server.hits("/v10.mp4"), 0);
+    EXPECT_EQ(server.hits("/v4999.mp4"), 0);
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(Downloader, NeverTouchesAUsersPartFile) {

@@ -1,4 +1,5 @@
 #include "explorer/thumbnail_cache.h"
+#include "explorer/thumbnail_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -70,6 +71,31 @@ TEST(StripFreshness, TodayOnly) {
 TEST(StripPaths, NamedAfterTheStem) {
     EXPECT_EQ(StripPathFor("/t/", "/a/b/My.clip.MP4"), "/t/My.clip_s.bmp");
     EXPECT_EQ(InfoPathFor("/t/", "/x/clip.mp4"), InfoPathFor("/t/", "/y/clip.webm"));
+}
+
+// A video name of up to 255 bytes leaves a stem too long for "_s.bmp" and
+// the temporary ending: it is cut on a character boundary and told apart from
+// others cut alike by a hash of the whole stem.
+TEST(StripPaths, ALongStemIsCutToFitAFileNameWithItsTemporaryEnding) {
+    const std::string fits(242, 'a'), longA = std::string(249, 'a') + "-one", longB = std::string(249, 'a') + "-two";
+    std::string accents;
+    while (accents.size() < 250) accents += "\xC3\xA9";  // é
+    EXPECT_EQ(StripFileStem(fits), fits);
+    EXPECT_EQ(StripFileStem("clip"), "clip");
+    for (const std::string& stem : {longA, longB, accents, std::string(300, 'b')}) {
+        const std::string cut = StripFileStem(stem);
+        EXPECT_LE(cut.size() + std::string("_s.bmp.XXXXXX").size(), 255u) << stem;
+        EXPECT_EQ(cut, StripFileStem(stem));
+        EXPECT_EQ(cut[cut.size() - 9], '~');
+        // Only whole characters are kept.
+        const std::size_t kept = cut.size() - 9;
+        EXPECT_EQ(stem.compare(0, kept, cut, 0, kept), 0);
+        EXPECT_NE(static_cast<unsigned char>(stem[kept]) & 0xC0, 0x80u);
+    }
+    EXPECT_NE(StripFileStem(longA), StripFileStem(longB));
+    const std::string video = "/v/" + longA + ".mp4";
+    EXPECT_EQ(StripPathFor("/t/", video), "/t/" + StripFileStem(longA) + "_s.bmp");
+    EXPECT_EQ(InfoPathFor("/t/", video), "/t/" + StripFileStem(longA) + "_s.nfo");
 }
 
 }  // namespace

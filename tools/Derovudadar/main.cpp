@@ -2,9 +2,12 @@
 //
 // Writes <stem>_s.bmp (three frames side by side) and <stem>_s.nfo (the media
 // information on line 1, the three frames' time stamps on lines 2 to 4) into
-// the thumbnail folder of the application's data folder. Exit status: 0 done,
-// 1 bad command line, 3 not a video it can read, 4 cannot write, 5 out of
-// time. Never 2: the caller takes 2 for "program not found".
+// the thumbnail folder of the application's data folder, under a stem cut to
+// fit a file name. When that folder cannot take them (read-only, full), they
+// go to the folder named by $DEROVUDADAR_SPARE_FOLDER, when set. Exit status:
+// 0 done, 1 bad command line, 3 not a video it can read, 4 cannot write,
+// 5 out of time, 6 stored in the spare folder. Never 2: the caller takes 2
+// for "program not found".
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,13 +23,21 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "explorer/thumbnail_names.h"
 #include "info_line.h"
 #include "media_reader.h"
 #include "strip_writer.h"
 
 namespace {
 
-enum Exit { kDone = 0, kUsage = 1, kUnreadable = 3, kUnwritable = 4, kTimeUp = 5 };
+enum Exit {
+    kDone = 0,
+    kUsage = 1,
+    kUnreadable = 3,
+    kUnwritable = kThumbnailUnwritable,
+    kTimeUp = 5,
+    kStoredAside = kThumbnailStoredAside
+};
 
 constexpr unsigned kSecondsLimit = 30;
 constexpr rlim_t kMemoryLimit = rlim_t(2) << 30;
@@ -97,14 +108,9 @@ int Run(int argc, char** argv) {
         fprintf(stderr, "Derovudadar: %s: not a local file\n", video.c_str());
         return kUnreadable;
     }
-    const std::string stem = Stem(video);
+    const std::string stem = StripFileStem(Stem(video));
     const std::string data = DataHome();
-    if (data.empty()) return kUnwritable;
-    const std::string folder = data + title + "/Thumbnails/";
-    if (!MakeFolders(folder)) {
-        fprintf(stderr, "Derovudadar: cannot make %s\n", folder.c_str());
-        return kUnwritable;
-    }
+    const std::string folder = data.empty() ? std::string() : data + title + "/Thumbnails/";
 
     MediaReader reader;
     if (!reader.Open(video)) {
@@ -125,12 +131,25 @@ int Run(int argc, char** argv) {
 
     std::string info = FormatInfoLine(reader.Facts()) + "\n";
     for (const RgbFrame& f : frames) info += FormatTimeStamp(f.timeUs) + "\n";
+    const std::string strip = EncodeStripBmp(frames);
     std::string error;
-    if (!WriteStripFiles(folder, stem, info, EncodeStripBmp(frames), error)) {
-        fprintf(stderr, "Derovudadar: %s\n", error.c_str());
-        return kUnwritable;
+    if (folder.empty()) error = "no data folder";
+    else if (!MakeFolders(folder)) error = "cannot make " + folder;
+    else if (WriteStripFiles(folder, stem, info, strip, error)) return kDone;
+    // The strip is good; only the thumbnail folder cannot take it.
+    const char* spare = getenv(kThumbnailSpareFolderEnv);
+    std::string spareError;
+    if (spare && spare[0] == '/') {
+        std::string spareFolder = spare;
+        if (spareFolder.back() != '/') spareFolder += '/';
+        if (MakeFolders(spareFolder.substr(0, spareFolder.size() - 1)) &&
+            WriteStripFiles(spareFolder, stem, info, strip, spareError)) {
+            fprintf(stderr, "Derovudadar: %s; stored in %s\n", error.c_str(), spareFolder.c_str());
+            return kStoredAside;
+        }
     }
-    return kDone;
+    fprintf(stderr, "Derovudadar: %s\n", error.c_str());
+    return kUnwritable;
 }
 
 }  // namespace

@@ -370,14 +370,14 @@ void CMainFrame::LoadSettings() {
     ReadGeneralSettings(profile);
 }
 
-void CMainFrame::SaveSettings() {
+bool CMainFrame::SaveSettings() {
     MainWindowSnapshot window;
     window.placement = CurrentPlacement();
     const wxRect r = GetRect();
     window.windowRect = {r.x, r.y, r.x + r.width, r.y + r.height};
     if (m_pLeftView) window.leftPath = m_pLeftView->GetCurrentFolder().utf8_string();
     if (m_pRightView) window.rightPath = m_pRightView->GetCurrentFolder().utf8_string();
-    SaveSettingsToProfile(AppProfile(), window, [this] {
+    return SaveSettingsToProfile(AppProfile(), window, [this] {
         if (m_pUrlCombo) m_pUrlCombo->SaveVisitedSites();
     });
 }
@@ -439,7 +439,14 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
-    SaveSettings();
+    if (!SaveSettings() && AppProfile().HasUnsavedChanges()) {
+        // The file on disk stays as it was; what changed in this run is lost.
+        const std::string why = AppProfile().FlushError();
+        wxMessageBox(wxString::FromUTF8("The settings could not be saved to \"" + AppProfile().Path() + "\"" +
+                                        (why.empty() ? std::string() : ": " + why) +
+                                        ". The changes made since Quorvane started are lost."),
+                     AppTitle(), wxOK | wxICON_WARNING, this);
+    }
     if (m_pUrlCombo) {
         // Only the rows on screen go; the visited-sites file keeps its content.
         if (g_bDeleteURLsOnExit) m_pUrlCombo->Clear();

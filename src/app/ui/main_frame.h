@@ -51,7 +51,8 @@ public:
     void BeginWork();
 
     void LoadSettings();
-    void SaveSettings();
+    // False when the settings file could not be written.
+    bool SaveSettings();
     void OnRestoreStartFolders();
     // Applies the placement stored at the last close, then shows the frame.
     void RestoreWindowPosition();

@@ -19,6 +19,7 @@
 #include "explorer/details_rules.h"
 #include "explorer/run_thumbnailer.h"
 #include "explorer/thumbnail_cache.h"
+#include "explorer/thumbnail_names.h"
 #include "explorer/ui/image_preview.h"
 #include "explorer/ui/picture_ctrl.h"
 #include "explorer/ui/shell_list_ctrl.h"
@@ -313,7 +314,6 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
     mkdir(folder.c_str(), 0700);  // one level; a failure shows later as a missing strip
 
     if (IsVideoPath(r.strPath)) {
-        const std::string strip = StripPathFor(folder, r.strPath);
         // The executable is ended as soon as the user moves on: nobody would
         // see its strip. One it finished stays in the cache for a revisit.
         const auto leftBehind = [&] { return m_jobs.Stopping() || GetCurrentPath() != r.strSelection; };
@@ -334,11 +334,14 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
             g_strLastDetailsKey.clear();
             return;
         }
-        const PreparedFrame frame = PrepareThumbnailFrame(strip, kDrawStripFrame, 0, 0);
+        // A strip the thumbnail folder could not take is shown from the spare folder.
+        const std::string stripFolder = code == kThumbnailStoredAside ? SpareThumbnailsFolder() : folder;
+        const PreparedFrame frame = PrepareThumbnailFrame(StripPathFor(stripFolder, r.strPath), kDrawStripFrame, 0, 0);
         InfoFile info;
-        const bool haveInfo = frame.ok && ReadInfoFile(InfoPathFor(folder, r.strPath), info);
+        const bool haveInfo = frame.ok && ReadInfoFile(InfoPathFor(stripFolder, r.strPath), info);
         RunOnUi([&] {
             if (!stillCurrent()) return;
+            m_strStripFolder = stripFolder;
             SetText(kName, ItemNameShown(r.strName));
             SetNameHighlight(false);
             ShowControl(kFrameTime, true);
@@ -374,6 +377,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     if (auto* icon = dynamic_cast<BitmapIcon*>(r.hIcon.get())) m_hIcon = *icon->bitmap;
     r.hIcon.reset();
     m_strFilePath = r.strPath;
+    m_strStripFolder.clear();
     m_count = {};
     ClearDetails();
     SetSlideTimer(false);
@@ -472,6 +476,7 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     }
     SetExpandable(true);
     Refresh();
+    if (code == kThumbnailStoredAside) SetText(kType, TypeWithNotStoredRemark(GetControlText(kType).utf8_string()));
     const int X = VideoLayoutX(m_wndPicture->GetSize().x);
     SetSlideTimer(m_btnSlideShow->GetValue());
     Place(kName, X, 10, 800, 18);
@@ -689,6 +694,10 @@ void CFilePropDlg::OnSize(wxSizeEvent& event) {
     PlaceLogo();
 }
 
+std::string CFilePropDlg::StripFolder() const {
+    return m_strStripFolder.empty() ? GetThumbnailsFolder() : m_strStripFolder;
+}
+
 void CFilePropDlg::OnSlideShow(wxCommandEvent&) {
     const bool on = m_btnSlideShow->GetValue();
     AppProfile().WriteProfileInt("MainFrame", "SlideShow", on ? 1 : 0);
@@ -704,7 +713,7 @@ void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
     }
     try {
         m_nSlideFrame = (m_nSlideFrame + 1) % 3;
-        const std::string folder = GetThumbnailsFolder();
+        const std::string folder = StripFolder();
         InfoFile info;
         if (!ReadInfoFile(InfoPathFor(folder, m_strFilePath), info, 4095, 99)) return;
         SetText(kFrameTime, info.stamps[m_nSlideFrame]);
@@ -731,7 +740,7 @@ void CFilePropDlg::OnPictureClicked(wxCommandEvent&) {
     const std::string path = GetActiveSelectedPath();
     std::string image = path;
     if (IsVideoPath(path)) {
-        image = StripPathFor(GetThumbnailsFolder(), path);
+        image = StripPathFor(path == m_strFilePath ? StripFolder() : GetThumbnailsFolder(), path);
         if (!wxFileExists(wxString::FromUTF8(image))) return;
     }
     CImagePreview preview(wxTheApp->GetTopWindow());

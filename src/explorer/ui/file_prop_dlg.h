@@ -65,6 +65,8 @@ public:
 
     // State for the frame and for tests.
     const std::string& GetFilePath() const { return m_strFilePath; }
+    // The folder of the shown video's strip and information file.
+    std::string StripFolder() const;
     int GetSlideFrame() const { return m_nSlideFrame.load(); }
     bool IsSlideShowRunning() const { return m_slideTimer.IsRunning(); }
     bool IsExpandable() const { return m_bExpandable; }
@@ -127,6 +129,7 @@ private:
     wxFont m_nameFont, m_textFont;
 
     std::string m_strFilePath;           // item of the last rebuild
+    std::string m_strStripFolder;        // where that video's strip is (empty: the thumbnail folder)
     wxBitmap m_hIcon;                    // the icon the pane owns
     wxBitmap m_pPicture;                 // what the picture shows
     std::atomic<int> m_nSlideFrame{0};   // frame of the strip on view, 0-2
