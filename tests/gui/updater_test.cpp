@@ -722,6 +722,7 @@ TEST_F(UpdaterWindows, APostponedDownloadIsOfferedForInstallAtTheNextStart) {
     const KillAtEnd cleanup{{&again}};
     EXPECT_TRUE(PumpUntil([&] { return !WindowsOf(again.Pid(), "^Software Update$").empty(); },
                           std::chrono::seconds(10)));
+    PumpFor(std::chrono::seconds(2));  // a check, had one started, would have asked by now
     EXPECT_EQ(server.hits(makerserver::kUpdateFeed), feedRequests);
     EXPECT_EQ(server.hits("/files/lib.so"), 1);
     // Asked to end, it ends as a close does (no exit question holds it).

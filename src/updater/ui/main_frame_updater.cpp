@@ -256,6 +256,8 @@ void CMainFrame::OfferDownloadedUpdate() {
     m_strUpdateName = info.name;
     SetUpdateInfo(info);
     g_bUpdateInProgress = true;  // as after the download itself
+    // Only the downloaded dialog: the others come with the next check.
+    if (!m_pUpdateDownloadedDlg) m_pUpdateDownloadedDlg = new CPT_UpdateDownloaded(this);
     ApplyUpdateEvent(UpdateEvent::DownloadFound);
 }
 
