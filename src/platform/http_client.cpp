@@ -383,6 +383,23 @@ HttpResponse Fetch(const HttpRequest& request) {
 
     std::string runError;
     const CURLcode code = Run(e, t, runError);
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    // An error answer is told by its status, not by a body over the cap
+    // that nobody wanted (a server's "not found" page).
+    const bool tooLarge = t.abortFailure == HttpFailure::TooLarge ||
+                          (t.abortFailure == HttpFailure::None && code == CURLE_FILESIZE_EXCEEDED);
+    if (tooLarge && status >= 300) {
+        file.Discard();
+        HttpResponse error;
+        error.ok = true;
+        error.status = static_cast<int>(status);
+        char* effective = nullptr;
+        curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &effective);
+        error.finalUrl = effective ? effective : request.url;
+        error.headers = std::move(response.headers);
+        return error;
+    }
     if (t.abortFailure != HttpFailure::None) return Fail(t.abortFailure, t.abortReason);
     if (code == CURLE_FILESIZE_EXCEEDED) return Fail(HttpFailure::TooLarge, TooLargeReason(request.maxBodyBytes));
     if (IsLowSpeedStop(code, errbuf)) return Fail(HttpFailure::Stalled, StalledReason(request));
@@ -391,8 +408,6 @@ HttpResponse Fetch(const HttpRequest& request) {
         return Fail(Classify(code), reason);
     }
 
-    long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     char* effective = nullptr;
     curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &effective);
     response.status = static_cast<int>(status);

@@ -1,6 +1,7 @@
 #include "platform/process_list.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -56,7 +60,7 @@ bool IsOursAndNamed(pid_t pid, const std::string& name) {
 
 }  // namespace
 
-std::string ExecutableNameOf(pid_t pid) {
+std::string ExecutablePathOf(pid_t pid) {
     std::string link = ProcPath(pid, "/exe");
     std::string target(4096, '\0');
     ssize_t n = readlink(link.c_str(), target.data(), target.size());
@@ -64,6 +68,11 @@ std::string ExecutableNameOf(pid_t pid) {
     target.resize(static_cast<size_t>(n));
     if (target.size() > kDeletedSuffix.size() && target.ends_with(kDeletedSuffix))
         target.resize(target.size() - kDeletedSuffix.size());
+    return target;
+}
+
+std::string ExecutableNameOf(pid_t pid) {
+    const std::string target = ExecutablePathOf(pid);
     size_t slash = target.rfind('/');
     return slash == std::string::npos ? target : target.substr(slash + 1);
 }
@@ -93,4 +102,57 @@ void TerminateProcessesByName(const std::string& name) {
         if (IsOursAndNamed(p.pid, name)) pidfd_send_signal(fd, SIGKILL, nullptr, 0);
         close(fd);
     }
+}
+
+namespace {
+
+// Waits until every process of `fds` has ended or `until` has come; the
+// descriptors of ended processes are closed and taken out.
+void WaitForEnd(std::vector<int>& fds, std::chrono::steady_clock::time_point until) {
+    while (!fds.empty()) {
+        std::vector<pollfd> polls;
+        for (int fd : fds) polls.push_back({fd, POLLIN, 0});
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        if (poll(polls.data(), polls.size(), static_cast<int>(std::min<long long>(left.count(), 100))) < 0 &&
+            errno != EINTR)
+            return;
+        std::vector<int> running;
+        for (const pollfd& p : polls) {
+            if (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) close(p.fd);
+            else running.push_back(p.fd);
+        }
+        fds = std::move(running);
+    }
+}
+
+}  // namespace
+
+int EndCopiesOfProgram(const std::string& programPath, std::chrono::milliseconds grace) {
+    char resolved[PATH_MAX];
+    const std::string path = realpath(programPath.c_str(), resolved) ? std::string(resolved) : programPath;
+    if (path.empty()) return 0;
+    const pid_t self = getpid();
+    std::vector<int> asked;
+    for (pid_t pid : ListPids()) {
+        if (pid == self || !OwnedByUs(pid) || ExecutablePathOf(pid) != path) continue;
+        const int fd = pidfd_open(pid, 0);
+        if (fd < 0) continue;
+        // The pidfd now holds whatever process has this pid; check that one.
+        if (OwnedByUs(pid) && ExecutablePathOf(pid) == path && pidfd_send_signal(fd, SIGTERM, nullptr, 0) == 0)
+            asked.push_back(fd);
+        else
+            close(fd);
+    }
+    WaitForEnd(asked, std::chrono::steady_clock::now() + grace);
+    const int killed = static_cast<int>(asked.size());
+    for (int fd : asked) pidfd_send_signal(fd, SIGKILL, nullptr, 0);
+    WaitForEnd(asked, std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    for (int fd : asked) close(fd);
+
+    if (ExecutablePathOf(self) == path) {
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    return killed;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/http_client.h"
 #include "updater/signed_feed.h"
+#include "updater/update_download.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
 
@@ -35,6 +36,7 @@ std::string UpdateFilesProblem(const std::vector<UpdateFile>& files) {
 }
 
 UpdateCheckResult RunUpdateCheck(const UpdateCheckSettings& s) {
+    RemoveAbandonedUpdateDownloads(s.programFolder, s.tempFolder, s.programFileName);
     HttpRequest feedRequest;
     feedRequest.url = s.feedUrl;
     feedRequest.headers = {"Accept-Ranges: bytes"};

@@ -14,6 +14,7 @@ struct UpdateCheckSettings {
     std::string tempFolder;        // where "info.xml" is stored (ends with "/")
     std::string programFolder;     // holds the public key (ends with "/")
     std::string installedVersion;  // GetInstalledVersion()
+    std::string programFileName;   // tells the updater's name
     const std::atomic<bool>* cancel = nullptr;
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
@@ -36,7 +37,8 @@ struct UpdateCheckResult {
     std::vector<UpdateFile> files;
 };
 
-// Blocks until the check ends; call it off the user-interface thread.
+// Blocks until the check ends; call it off the user-interface thread. It
+// first removes what killed downloads left behind.
 UpdateCheckResult RunUpdateCheck(const UpdateCheckSettings& settings);
 
 // Empty when the files can be downloaded and installed: safe distinct names and

@@ -9,15 +9,18 @@
 #include "updater/update_feed.h"
 
 // The download of an update's files, in feed order, each checked against its
-// SHA-256 before it takes its name: the updater goes into the program folder,
-// every other file into the private temporary folder, listed in the two list
-// files; then "version.info" and the manifest the updater checks again.
+// SHA-256 before it takes its name. Every file goes into the private
+// temporary folder, every one but the updater listed in the two list files;
+// once all of them are verified the updater takes its place in the program
+// folder (keeping the old one's mode), then "version.info", the manifest the
+// updater checks again and what a later start needs to offer the install.
 
 inline constexpr std::uint64_t kUnannouncedFileMaxBytes = 2ull << 30;  // 2 GiB
 
 struct UpdateDownloadPlan {
     std::vector<UpdateFile> files;
     std::string version;          // written to "version.info"
+    UpdateInfo info;              // the release's details, kept for a later start
     std::string programFolder;    // ends with "/"
     std::string tempFolder;       // ends with "/"
     std::string programFileName;  // tells which file is the updater
@@ -55,10 +58,17 @@ struct UpdateDownloadOutcome {
 
 // Blocks until the download ends. `onProgress` is called on the calling
 // thread after each block. Cancelling stops within one block and leaves no
-// partial file.
+// partial file. A download that does not complete changes nothing in the
+// program folder.
 UpdateDownloadOutcome DownloadUpdateFiles(
     const UpdateDownloadPlan& plan, const std::atomic<bool>* cancel,
     const std::function<void(const UpdateDownloadProgress&)>& onProgress = {});
+
+// Removes the part files that downloads killed earlier left in the temporary
+// folder and, of the update's own names, in the program folder. Part files a
+// running download holds stay.
+void RemoveAbandonedUpdateDownloads(const std::string& programFolder, const std::string& tempFolder,
+                                    const std::string& programFileName);
 
 // "Downloading file <name> <kb> kb / <kb> kb\nFile: <n> of <count>".
 std::string DownloadProgressText(const UpdateDownloadProgress& p);

@@ -94,10 +94,53 @@ std::int64_t ParseSizeText(const std::string& text) {
     return value;
 }
 
+namespace {
+
+// One dot-separated part of a version: its leading digits, read as a number
+// of any length, then whatever follows them.
+struct VersionPart {
+    std::string digits;  // without leading zeros; empty for 0
+    std::string rest;
+};
+
+VersionPart ReadVersionPart(const std::string& text, std::size_t& at) {
+    VersionPart part;
+    std::size_t end = text.find('.', at);
+    if (end == std::string::npos) end = text.size();
+    std::size_t i = at;
+    while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t first = at;
+    while (first < i && text[first] == '0') ++first;
+    part.digits = text.substr(first, i - first);
+    part.rest = text.substr(i, end - i);
+    at = end < text.size() ? end + 1 : text.size();
+    return part;
+}
+
+int CompareVersionParts(const VersionPart& a, const VersionPart& b) {
+    if (a.digits.size() != b.digits.size()) return a.digits.size() < b.digits.size() ? -1 : 1;
+    if (const int c = a.digits.compare(b.digits); c != 0) return c < 0 ? -1 : 1;
+    if (const int c = a.rest.compare(b.rest); c != 0) return c < 0 ? -1 : 1;
+    return 0;
+}
+
+}  // namespace
+
+int CompareVersions(const std::string& a, const std::string& b) {
+    std::size_t atA = 0, atB = 0;
+    while (atA < a.size() || atB < b.size()) {
+        // A missing part counts as 0: "2026.12" equals "2026.12.0".
+        const VersionPart partA = ReadVersionPart(a, atA);
+        const VersionPart partB = ReadVersionPart(b, atB);
+        if (const int c = CompareVersionParts(partA, partB); c != 0) return c;
+    }
+    return 0;
+}
+
 bool VersionIsOlder(const std::string& installed, const std::string& offered) {
-    return std::lexicographical_compare(
-        installed.begin(), installed.end(), offered.begin(), offered.end(),
-        [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+    // No version is nothing to offer.
+    if (TrimBlanks(offered).empty()) return false;
+    return CompareVersions(installed, offered) < 0;
 }
 
 int CompareDatesNoCase(const std::string& a, const std::string& b) {

@@ -53,9 +53,14 @@ std::vector<UpdateFile> CollectUpdateFiles(const std::string& release);
 // when no number starts the text.
 std::int64_t ParseSizeText(const std::string& text);
 
-// True when `installed` sorts below `offered`: ordinal, byte by byte,
-// case-sensitive, a proper prefix sorting first. (Version texts are ASCII, so
-// this is the UTF-16 code unit order too.)
+// Compares two versions part by part ("2026.9.30" against "2026.12.12"):
+// the parts between dots as numbers, whatever their zero padding ("09" is 9),
+// then any text after a part's digits, ordinally; a missing part counts as 0.
+// Negative, 0 or positive.
+int CompareVersions(const std::string& a, const std::string& b);
+
+// True when `offered` is a newer version than `installed`; an empty offer is
+// never newer.
 bool VersionIsOlder(const std::string& installed, const std::string& offered);
 
 // Case-insensitive (ASCII) three-way comparison of two dates.

@@ -86,3 +86,30 @@ std::string UpdateOutcomeText(const UpdateOutcome& outcome) {
     if (outcome.installed) return outcome.message;
     return "The update was not installed.\n\n" + outcome.message;
 }
+
+bool RememberDownloadedUpdate(const std::string& tempFolder, const UpdateInfo& info) {
+    return WriteNewFile(tempFolder + kUpdatePendingFile,
+                        OneLine(info.version) + "\n" + OneLine(info.name) + "\n" + OneLine(info.desc) + "\n" +
+                            OneLine(info.extraDesc) + "\n" + OneLine(info.critical) + "\n" + OneLine(info.date) +
+                            "\n");
+}
+
+void ForgetDownloadedUpdate(const std::string& tempFolder) { ::unlink((tempFolder + kUpdatePendingFile).c_str()); }
+
+bool FindDownloadedUpdate(const std::string& programFolder, const std::string& tempFolder, UpdateInfo& info) {
+    std::string text;
+    if (!ReadWholeFile(tempFolder + kUpdatePendingFile, text, kMaxBytes)) return false;
+    const std::vector<std::string> lines = Lines(text);
+    if (lines.size() < 6) return false;
+    std::string version;
+    if (!ReadWholeFile(tempFolder + kUpdateVersionFile, version, 4096) || version != lines[0]) return false;
+    if (!VerifyDownloadedUpdate(programFolder, tempFolder).empty()) return false;
+    info = {};
+    info.version = lines[0];
+    info.name = lines[1];
+    info.desc = lines[2];
+    info.extraDesc = lines[3];
+    info.critical = lines[4];
+    info.date = lines[5];
+    return true;
+}

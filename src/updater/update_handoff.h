@@ -2,6 +2,7 @@
 #include <ctime>
 #include <string>
 
+#include "updater/update_feed.h"
 #include "updater/update_installer.h"
 
 // What the program hands the updater besides the downloaded files, and what
@@ -41,3 +42,13 @@ UpdateOutcome FinishUpdate(const std::string& tempFolder, const UpdateInstallRes
 
 // The text the program shows for an outcome; empty when there is nothing to say.
 std::string UpdateOutcomeText(const UpdateOutcome& outcome);
+
+// A complete download's release (its version, name, page, description,
+// critical flag and date), kept beside the download so that a later start
+// can offer to install it.
+bool RememberDownloadedUpdate(const std::string& tempFolder, const UpdateInfo& info);
+void ForgetDownloadedUpdate(const std::string& tempFolder);
+// The release of a complete download in `tempFolder` that still passes the
+// updater's checks (lists, manifest, checksums, newer than the version
+// installed in `programFolder`); false when there is none.
+bool FindDownloadedUpdate(const std::string& programFolder, const std::string& tempFolder, UpdateInfo& info);

@@ -12,6 +12,7 @@
 #include "platform/installed_version.h"
 #include "platform/process_list.h"
 #include "updater/update_crypto.h"
+#include "updater/update_download.h"
 #include "updater/update_feed.h"
 #include "updater/update_lists.h"
 #include "updater/update_names.h"
@@ -260,8 +261,9 @@ UpdateInstallResult InstallUpdate(const UpdateInstallSettings& s) {
     ::unlink(journal.c_str());
 
     for (const ManifestEntry& file : files) ::unlink((s.tempFolder + file.name).c_str());
-    for (const char* f : {kUpdateListFile, kUpdateListCopyFile, kUpdateManifestFile})
+    for (const char* f : {kUpdateListFile, kUpdateListCopyFile, kUpdateManifestFile, kUpdatePendingFile})
         ::unlink((s.tempFolder + f).c_str());
+    RemoveAbandonedUpdateDownloads(s.programFolder, s.tempFolder, s.programFileName);
     result.installed = true;
     return result;
 }

@@ -45,7 +45,7 @@ std::string UpdateNameProblem(const std::string& name) {
     static const char* kReserved[] = {kUpdateListFile,  kUpdateListCopyFile, kUpdateManifestFile,
                                       kUpdateVersionFile, kUpdateFeedFile,   kAlertFeedFile,
                                       kAlertPictureFile,  kUpdateJournalFile, kUpdateHandOffFile,
-                                      kUpdateOutcomeFile};
+                                      kUpdateOutcomeFile, kUpdatePendingFile};
     const std::string lower = Lower(name);
     for (const char* reserved : kReserved)
         if (lower == Lower(reserved)) return "a reserved file name: " + name;

@@ -14,6 +14,7 @@ inline constexpr const char* kAlertPictureFile = "alert.png";
 inline constexpr const char* kUpdateJournalFile = "HV_journal.txt";
 inline constexpr const char* kUpdateHandOffFile = "HV_handoff.txt";  // program -> updater
 inline constexpr const char* kUpdateOutcomeFile = "HV_outcome.txt";  // updater -> program
+inline constexpr const char* kUpdatePendingFile = "HV_downloaded.txt";  // a complete download's release
 // The public key the feed signatures are checked with, in the program folder.
 inline constexpr const char* kFeedPublicKeyFile = "update_feed_key.pem";
 inline constexpr std::size_t kMaxUpdateNameBytes = 255;

@@ -68,6 +68,11 @@ UpdateTransition NextUpdateState(int state, UpdateEvent event) {
     case UpdateEvent::DownloadComplete:
         if (state != UPDATE_DOWNLOADING) return same;
         return {UPDATE_DOWNLOADED, ACT_HIDE_DOWNLOAD | ACT_SHOW_DOWNLOADED};
+    case UpdateEvent::DownloadFound:
+        // Installed "the next time Quorvane starts": the install offer at once.
+        // No new set of dialogs: a new checking dialog would start a check.
+        if (state != UPDATE_IDLE && state != UPDATE_FINISHED) return same;
+        return {UPDATE_DOWNLOADED, ACT_SHOW_DOWNLOADED};
     case UpdateEvent::DownloadFailed:
         if (state != UPDATE_DOWNLOADING) return same;
         return {UPDATE_DOWNLOADING, ACT_CLOSE_MAIN};

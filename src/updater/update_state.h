@@ -27,6 +27,7 @@ enum class UpdateEvent {
     DownloadStart,         // Download and Install Now, or Continue in the critical warning
     CriticalExit,          // Exit in the critical warning
     DownloadComplete,
+    DownloadFound,         // at start: a complete, verified download of a newer version
     DownloadFailed,        // a file failed or the download was cancelled
     DownloadNotAllowed,    // the program folder is not writable: nothing downloaded
     RestartNow,

@@ -7,6 +7,7 @@
 #include <wx/vlbox.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -32,12 +33,15 @@
 #include "support/staged_update.h"
 #include "support/temp_dir.h"
 #include "platform/process.h"
+#include "platform/process_list.h"
+#include "platform/staging_files.h"
 #include "updater/ui/alert_popup.h"
 #include "updater/ui/dlg_alert.h"
 #include "updater/ui/updater_dialogs.h"
 #include "updater/ui/updater_settings_page.h"
 #include "updater/update_crypto.h"
 #include "updater/update_history_log.h"
+#include "updater/update_installer.h"
 #include "updater/update_globals.h"
 #include "updater/update_handoff.h"
 #include "updater/update_lists.h"
@@ -179,6 +183,25 @@ TEST_F(UpdaterWindows, NoNewerReleaseShowsNoUpdatesEvenAfterCancelOnTheCheckingD
     ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pNoUpdatesDlg); }));
 }
 
+// An older signed feed replayed, its version written without zero padding:
+// nothing is offered, and the updater would refuse it as well.
+TEST_F(UpdaterWindows, AReplayedOlderFeedOffersNoDowngrade) {
+    g_strProgramVersion = "2026.12.12";
+    program.write("version.info", "2026.12.12");
+    ServeRelease("2026.9.30", {{"lib.so", "old"}});
+    frame->OnCheckForUpdates();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pNoUpdatesDlg) || Shown(frame->m_pUpdateAvailableDlg); }));
+    EXPECT_TRUE(Shown(frame->m_pNoUpdatesDlg));
+    EXPECT_FALSE(Shown(frame->m_pUpdateAvailableDlg));
+    EXPECT_EQ(frame->m_nUpdateState, UPDATE_FINISHED);
+    EXPECT_EQ(server.hits("/files/lib.so"), 0);
+
+    const std::string temp = UpdateFolders().tempFolder;
+    ASSERT_TRUE(StageDownloadedUpdate(temp, {{"lib.so", "old"}}, "2026.9.30"));
+    EXPECT_EQ(VerifyDownloadedUpdate(programFolder, temp),
+              "The update (2026.9.30) is not newer than the installed version (2026.12.12).");
+}
+
 TEST_F(UpdaterWindows, ClosedServerPortShowsOnlyTheModalConnectionProblem) {
     ScopedEnv closed("QUORVANE_SERVER_URL", "http://127.0.0.1:1");
     frame->OnCheckForUpdates();
@@ -235,6 +258,85 @@ TEST_F(UpdaterWindows, TamperedFileEndsInTheProblemDialogAndInstallsNothing) {
     EXPECT_FALSE(std::filesystem::exists(UpdateFolders().tempFolder + kUpdateManifestFile));
     EXPECT_FALSE(std::filesystem::exists(UpdateFolders().tempFolder + kUpdateVersionFile));
     EXPECT_TRUE(answered.empty());  // no message box, the main window stays
+}
+
+// The updater comes first and is good, a later file fails its check: the
+// update is refused with the program folder as it was, the old updater and
+// its mode included. A good update then gives the new updater the old mode.
+TEST_F(UpdaterWindows, AFileFailingItsCheckAfterTheUpdaterLeavesTheProgramFolderAlone) {
+    namespace fs = std::filesystem;
+    const std::string updater = programFolder + "TarskupdatePravolet";
+    program.write("TarskupdatePravolet", "old updater");
+    fs::permissions(updater, fs::perms(0755));
+    const auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(program.path())) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = entries();
+    ServeRelease("2030.01.01", {{"TarskupdatePravolet", "new updater"}, {"lib.so", "good"}});
+    server.serve("/files/lib.so", "bad!");
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateProblemDlg); }));
+    EXPECT_NE(Reason(frame->m_pUpdateProblemDlg).find("lib.so does not match its checksum"), std::string::npos)
+        << Reason(frame->m_pUpdateProblemDlg);
+    EXPECT_EQ(ReadFile(updater), "old updater");
+    EXPECT_EQ(fs::status(updater).permissions(), fs::perms(0755));
+    EXPECT_EQ(entries(), before);
+    EXPECT_FALSE(fs::exists(UpdateFolders().tempFolder + "TarskupdatePravolet"));
+
+    Press(frame->m_pUpdateProblemDlg, 55019);  // Finish
+    server.serve("/files/lib.so", "good");
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }));
+    EXPECT_EQ(ReadFile(updater), "new updater");
+    EXPECT_EQ(fs::status(updater).permissions(), fs::perms(0755));
+    EXPECT_EQ(entries(), before);  // no part file left beside it
+    EXPECT_TRUE(answered.empty());
+}
+
+// The server has no such file: its "not found" page, longer than the file's
+// announced size, is not taken for the file; the message says what happened,
+// with the update's name as it reads.
+TEST_F(UpdaterWindows, AMissingFileIsToldAsMissingNotAsTooLarge) {
+    ServeRelease("2030.01.01", {{"lib.so", std::string(18, 'L')}});
+    server.serve("/files/lib.so", "<html><title>Not Found</title>" + std::string(500, ' ') + "</html>", 404);
+    g_bConfirmExit = true;
+    inspect = [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };  // the exit question: stay
+    frame->OnCheckForUpdates();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateAvailableDlg); }));
+    g_strUpdateName = "caf\xc3\xa9 &amp; cr\xc3\xa8me";
+    frame->m_pUpdateAvailableDlg->OnDownloadAndInstall();
+    ASSERT_TRUE(PumpUntil([&] { return answer.titles().size() > startAnswers.size(); }));
+    const std::string message = answer.titles()[startAnswers.size()];
+    EXPECT_NE(message.find("Update name: caf\xc3\xa9 & cr\xc3\xa8me\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("the server does not have the file (HTTP 404)"), std::string::npos) << message;
+    EXPECT_EQ(message.find("larger than"), std::string::npos) << message;
+}
+
+// Downloads killed earlier left part files in the temporary folder and, for
+// the updater, in the program folder: the next check removes them, and only
+// them (one a running download holds stays, and so do other files).
+TEST_F(UpdaterWindows, TheNextCheckRemovesThePartFilesOfKilledDownloads) {
+    namespace fs = std::filesystem;
+    const std::string temp = UpdateFolders().tempFolder;
+    const std::vector<std::string> left = {temp + ".lib.so.download.part-0123abcd",
+                                           programFolder + ".TarskupdatePravolet.download.part-89abcdef",
+                                           programFolder + "TarskupdatePravolet.part-00c0ffee"};
+    for (const std::string& path : left) ASSERT_TRUE(WriteNewFile(path, std::string(4096, 'p')));
+    const std::vector<std::string> kept = {programFolder + "clip.mp4.part-0123abcd", programFolder + "notes.txt"};
+    for (const std::string& path : kept) ASSERT_TRUE(WriteNewFile(path, "mine"));
+    const std::string running = temp + ".big.bin.download.part-fedcba98";
+    const int held = CreateHeldStagingFile(running, 0600);
+    ASSERT_GE(held, 0);
+
+    ServeRelease("2025.01.01", {});
+    frame->OnCheckForUpdates();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pNoUpdatesDlg); }));
+    for (const std::string& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(running));
+    ::close(held);
 }
 
 TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
@@ -552,6 +654,131 @@ TEST_F(AlertPictures, HostilePicturesAreRefusedUndecodedOrReadToTheirFirstFrame)
         else EXPECT_EQ(seen.pixels, 0);
         EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "peak memory grew by KiB";
     }
+}
+
+namespace {
+
+// The visible windows of process `pid` whose title matches `name`.
+std::string WindowsOf(pid_t pid, const std::string& name) {
+    return XdoTool({"search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name});
+}
+
+// Whether a process of this user runs the executable at `path`.
+bool ProgramRuns(const std::string& path) {
+    for (const ProcessEntry& p : ListUserProcesses()) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(p.pid) + "/exe", ec).string() == path) return true;
+    }
+    return false;
+}
+
+// Ends started programs however the test ends.
+struct KillAtEnd {
+    std::vector<ChildProcess*> children;
+    ~KillAtEnd() {
+        for (ChildProcess* c : children) {
+            c->Signal(SIGKILL);
+            c->Wait();
+        }
+    }
+};
+
+// The program itself started as the desktop starts it, with a settings
+// folder of its own (its settings file says no start-up dialog) and the
+// maker's server at `serverUrl`; waits until its main window is on screen.
+ChildProcess StartRealCopy(const std::string& executable, const std::string& configFolder,
+                           const std::string& serverUrl, const std::string& settings = {}) {
+    std::filesystem::create_directories(configFolder + "/Tarsk/Quorvane/1.2");
+    WriteNewFile(configFolder + "/Tarsk/Quorvane/1.2/Quorvane.ini", "[MainFrame]\nStartup=0\n" + settings);
+    SpawnOptions quiet;
+    quiet.stdoutTo = OutputTo::Null;
+    quiet.stderrTo = OutputTo::Null;
+    quiet.environment = {{"XDG_CONFIG_HOME", configFolder}, {"QUORVANE_SERVER_URL", serverUrl}};
+    ChildProcess copy = SpawnProcess(executable, {}, quiet);
+    EXPECT_TRUE(copy.Started()) << copy.SpawnErrorText();
+    EXPECT_TRUE(PumpUntil([&] { return !WindowsOf(copy.Pid(), "^Quorvane$").empty(); }, std::chrono::seconds(30)));
+    return copy;
+}
+
+}  // namespace
+
+// Not Now on the downloaded dialog, then the program is started again: the
+// verified download goes straight to the install offer, without a second
+// download and without asking the server.
+TEST_F(UpdaterWindows, APostponedDownloadIsOfferedForInstallAtTheNextStart) {
+    LetTheOwnStartPass();
+    ServeRelease("2030.01.01", {{"lib.so", "L"}});
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }));
+    ClickAt(frame->m_pUpdateDownloadedDlg->FindWindow(wxids::ToWx(55004)));  // Not Now
+    ASSERT_FALSE(Shown(frame->m_pUpdateDownloadedDlg));
+    const int feedRequests = server.hits(makerserver::kUpdateFeed);
+
+    // The next start: this user's temporary folder, the installed version
+    // of the build (older than the download), no check of its own at start.
+    TempDir config;
+    ChildProcess again = StartRealCopy(BuildDir() + "/Halvergent", config.path().string(), server.baseUrl(),
+                                       "UpdateCheckOnStart=0\nDisplayAlerts=0\n");
+    const KillAtEnd cleanup{{&again}};
+    EXPECT_TRUE(PumpUntil([&] { return !WindowsOf(again.Pid(), "^Software Update$").empty(); },
+                          std::chrono::seconds(10)));
+    PumpFor(std::chrono::seconds(2));  // a check, had one started, would have asked by now
+    EXPECT_EQ(server.hits(makerserver::kUpdateFeed), feedRequests);
+    EXPECT_EQ(server.hits("/files/lib.so"), 1);
+    // Asked to end, it ends as a close does (no exit question holds it).
+    ASSERT_TRUE(again.Signal(SIGTERM));
+    ASSERT_TRUE(again.Wait(std::chrono::seconds(10)));
+    EXPECT_EQ(again.TermSignal(), 0);
+    EXPECT_EQ(again.ExitCode(), 0);
+}
+
+// Two copies of the program open while a third installs an update: both are
+// asked to end and save as a close does, though the installing copy started
+// first; a copy of the same name from another folder, which the update does
+// not touch, keeps running; the updater installs without waiting for anyone.
+TEST_F(UpdaterWindows, InstallingEndsEveryCopyOfThisFolderAskingFirstAndNoOther) {
+    namespace fs = std::filesystem;
+    // A program folder of its own: the program (a second name of the built
+    // file) with its companions beside it.
+    std::error_code linked;
+    fs::create_hard_link(BuildDir() + "/Halvergent", programFolder + "Halvergent", linked);
+    if (linked) fs::copy_file(BuildDir() + "/Halvergent", programFolder + "Halvergent");
+    for (const char* companion : {"qv-library-check", "Derovudadar", "Tarskdownloader", "Wexmorl", "Tallibrue",
+                                  "qv_webview.so", "Styles", "images", "TarskhelpBrimvexPro.htb"})
+        if (fs::exists(BuildDir() + "/" + companion))
+            fs::create_symlink(BuildDir() + "/" + companion, programFolder + companion);
+    program.write("version.info", "2026.01.01");
+    UpdateFolders().programFileName = "Halvergent";
+    ServeRelease("2030.01.01", {{"TarskupdatePravolet", ReadFile(BuildDir() + "/TarskupdatePravolet")},
+                                {"tool", "#!/bin/sh\n"}},
+                 {"tool"});
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateDownloadedDlg); }, std::chrono::seconds(30)));
+
+    TempDir configs;
+    const std::string closedPort = "http://127.0.0.1:9";
+    const auto ini = [&](const std::string& who) { return configs.file(who) + "/Tarsk/Quorvane/1.2/Quorvane.ini"; };
+    // With the exit question on: ending at the installer's request asks nothing.
+    ChildProcess first = StartRealCopy(programFolder + "Halvergent", configs.file("first"), closedPort, "ConfirmExit=1\n");
+    ChildProcess second = StartRealCopy(programFolder + "Halvergent", configs.file("second"), closedPort, "ConfirmExit=1\n");
+    ChildProcess elsewhere = StartRealCopy(BuildDir() + "/Halvergent", configs.file("elsewhere"), closedPort);
+    const KillAtEnd cleanup{{&first, &second, &elsewhere}};
+    for (const char* who : {"first", "second"})
+        ASSERT_EQ(ReadFile(ini(who)).find("Window Position"), std::string::npos) << who;  // nothing saved yet
+
+    frame->m_pUpdateDownloadedDlg->OnRestartNow();
+    for (auto [copy, who] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+        ASSERT_TRUE(copy->Wait(std::chrono::seconds(10))) << who;
+        EXPECT_EQ(copy->TermSignal(), 0) << who << " was killed";
+        EXPECT_NE(ReadFile(ini(who)).find("Window Position"), std::string::npos) << who << " saved nothing";
+    }
+    EXPECT_FALSE(elsewhere.Wait(std::chrono::milliseconds(300)));
+    EXPECT_TRUE(PumpUntil([&] { return ReadFile(programFolder + "version.info") == "2030.01.01"; },
+                          std::chrono::seconds(30)));
+
+    // The updater starts the program again: that copy goes, and the other one.
+    PumpUntil([&] { return ProgramRuns(programFolder + "Halvergent"); }, std::chrono::seconds(15));
+    KillCopiesOf(programFolder + "Halvergent");
 }
 
 // The updater refused (a copy of the program still ran): the program it

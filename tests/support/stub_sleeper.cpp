@@ -1,6 +1,8 @@
 // Sleeps until killed, after writing "ready" to standard output.
 // "sleeper --terminate NAME": once ready, waits for SIGUSR1, then calls
 // TerminateProcessesByName(NAME); exits 3 when that call returns.
+// "sleeper --end-copies PATH": the same with EndCopiesOfProgram(PATH, 1 s).
+// "sleeper --ignore-term": SIGTERM does not end it.
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +20,18 @@ void Ready() {
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
+    if (argc == 2 && std::strcmp(argv[1], "--ignore-term") == 0) signal(SIGTERM, SIG_IGN);
+    if (argc == 3 && std::strcmp(argv[1], "--end-copies") == 0) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGUSR1);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        Ready();
+        int sig = 0;
+        sigwait(&set, &sig);
+        EndCopiesOfProgram(argv[2], std::chrono::seconds(1));
+        return 3;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--terminate") == 0) {
         sigset_t set;
         sigemptyset(&set);

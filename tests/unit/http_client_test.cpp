@@ -235,6 +235,18 @@ TEST_F(HttpClient, BodyOverTheCapIsRefused) {
     EXPECT_EQ(HttpFetch(exact).failure, HttpFailure::TooLarge);
 }
 
+// An error answer is told by its status even when its page is over the cap
+// (a server's "not found" page longer than the file asked for).
+TEST_F(HttpClient, AnErrorAnswerOverTheCapKeepsItsStatus) {
+    server.serve("/missing", std::string(600, 'n'), 404);
+    auto req = Get("/missing");
+    req.maxBodyBytes = 18;
+    auto r = HttpFetch(req);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.body, "");
+}
+
 TEST_F(HttpClient, CancelStopsATransferInProgress) {
     server.drip("/drip", "data", 50ms);
     std::atomic<bool> cancel{false};

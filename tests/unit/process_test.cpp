@@ -345,3 +345,27 @@ TEST_F(ProcessWalk, ReachingItselfEndsTheCallerBetweenEarlierAndLaterCopies) {
     EXPECT_EQ(before2.TermSignal(), SIGKILL);
     EXPECT_TRUE(StillRunning(after));
 }
+
+// Ending the copies of one program file: every other copy is asked first,
+// only one that does not end is killed, the order of the process ids does not
+// matter, and a same-named program in another folder is no copy.
+TEST_F(ProcessWalk, EndingCopiesAsksEveryCopyOfThisFileAndKillsOnlyTheStubbornOne) {
+    TempDir elsewhere;
+    const std::string otherFolderCopy = elsewhere.file(m_name);
+    CopyExecutable(Stub("sleeper"), otherFolderCopy);
+
+    m_children.reserve(4);
+    ChildProcess& caller = Start(m_path, {"--end-copies", m_path});  // the lowest id
+    ChildProcess& polite = Start(m_path);
+    ChildProcess& stubborn = Start(m_path, {"--ignore-term"});
+    ChildProcess& other = Start(otherFolderCopy);
+
+    ASSERT_TRUE(caller.Signal(SIGUSR1));
+    ASSERT_TRUE(caller.Wait(10s));
+    EXPECT_EQ(caller.ExitCode(), 0);  // it runs the file too: it ends itself last
+    ASSERT_TRUE(polite.Wait(1s));
+    EXPECT_EQ(polite.TermSignal(), SIGTERM);
+    ASSERT_TRUE(stubborn.Wait(1s));
+    EXPECT_EQ(stubborn.TermSignal(), SIGKILL);
+    EXPECT_TRUE(StillRunning(other));
+}

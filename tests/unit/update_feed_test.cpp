@@ -70,16 +70,27 @@ TEST(UpdateFeed, FilesEndAtTheFirstMissingAddressAndSizesReadLikeLd) {
     EXPECT_EQ(CollectUpdateFiles(many).size(), 200u);
 }
 
-TEST(UpdateFeed, VersionsCompareAsOrdinalText) {
+// Versions compare part by part as numbers: a replayed older feed whose
+// version is written without zero padding is no downgrade.
+TEST(UpdateFeed, VersionsComparePartByPartAsNumbers) {
     struct Case { const char* installed; const char* offered; bool older; };
     const Case cases[] = {
-        {"2012.10.05", "2012.9.30", true},   // '1' < '9' at the sixth character
-        {"2012.9.30", "2012.10.05", false},
-        {"2012.10.05", "2012.10.05", false},
-        {"2012.10", "2012.10.05", true},     // a prefix sorts first
-        {"2012.10.05", "", false},           // no version: nothing offered
-        {"2012.a", "2012.B", false},         // case-sensitive: 'B' < 'a'
-        {"0000.00.00", "2012.01.01", true},
+        {"2026.12.12", "2026.9.30", false},  // an older release, unpadded
+        {"2026.9.30", "2026.12.12", true},
+        {"2026.09.30", "2026.9.30", false},  // the same version, padded or not
+        {"2026.9.30", "2026.09.30", false},
+        {"2026.12.12", "2026.12.12", false},
+        {"2026.12", "2026.12.05", true},     // a missing part counts as 0
+        {"2026.12", "2026.12.0", false},
+        {"2026.12.05", "2026.12", false},
+        {"2026.12.12", "", false},           // no version: nothing offered
+        {"2026.12.12", "  ", false},
+        {"0000.00.00", "2012.01.01", true},  // no version.info installed
+        {"2026.1.1", "2027", true},
+        {"2026.12.12", "99999999999999999999999.1", true},  // longer than any integer
+        {"2026.1.1a", "2026.1.1b", true},    // text after the digits, ordinally
+        {"2026.1.1b", "2026.1.1a", false},
+        {"2026.1.9", "2026.1.10", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VersionIsOlder(c.installed, c.offered), c.older) << c.installed << " vs " << c.offered;

@@ -148,6 +148,27 @@ TEST(UpdateState, CancelFailureAndCriticalExit) {
     EXPECT_FALSE(n.closed);
 }
 
+// A download completed in an earlier run goes straight to the install offer
+// at start, and Not Now there leaves it at that stage; a start in the middle
+// of another stage does not take it.
+TEST(UpdateState, ADownloadFoundAtStartIsOfferedForInstall) {
+    Screen s;
+    s.On(E::DownloadFound);
+    EXPECT_EQ(s.state, UPDATE_DOWNLOADED);
+    EXPECT_EQ(s.shown, Shown{Downloaded});
+    s.On(E::DownloadedNotNow);
+    EXPECT_EQ(s.shown, Shown{});
+    s.On(E::CheckCommand);
+    EXPECT_EQ(s.shown, Shown{Downloaded});
+    s.On(E::RestartNow);
+    EXPECT_TRUE(s.updaterStarted);
+
+    Screen busy;
+    busy.Check().On(E::DownloadFound);
+    EXPECT_EQ(busy.state, UPDATE_CHECKING);
+    EXPECT_EQ(busy.shown, Shown{Checking});
+}
+
 // Answers that do not belong to the stage (a late outcome, a stray button)
 // change nothing the user sees.
 TEST(UpdateState, EventsOfAnotherStageChangeNothing) {

@@ -83,6 +83,9 @@ bool CGUI_ExplorerApp::InitInstance() {
     // A start address gets its page title and icon; the caption follows.
     frame->OpenStartAddress(m_strStartAddress);
     ShowStartupDialogIfWanted();
+    // An update downloaded in an earlier run and postponed is offered for
+    // installing now, once the start-up dialog is closed.
+    frame->OfferDownloadedUpdate();
     return true;
 }
 

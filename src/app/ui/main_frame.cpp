@@ -164,6 +164,7 @@ bool CMainFrame::OnCreate() {
 }
 
 void CMainFrame::BeginWork() {
+    WatchEndRequests();
     PurgeThumbnailCache();
     BeginModalSkinning();
     ApplyTransparencyAtStart();

@@ -151,6 +151,9 @@ public:
     void ShowUpdateProblem(const std::string& reason);
     // Records the installation, starts the updater and ends the program.
     void OnRestartNow();
+    // At start: a complete, verified download of a newer version goes
+    // straight to the install offer (the downloaded dialog).
+    void OfferDownloadedUpdate();
     // A new customer alert from the start-up worker.
     bool OnCustomerAlert(const CustomerAlert& alert);
     // The start-up worker refused the alert feed (its signature, or no key).
@@ -216,6 +219,10 @@ private:
     std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state
     wxTimer m_placementSettle;
+    // SIGTERM from outside (main_frame_end_request.cpp): looked for on this
+    // thread; the program then saves as a close does and ends.
+    void WatchEndRequests();
+    wxTimer m_endRequestTimer;
     bool m_bStartMaximised = true;  // "iWinState" 3 at creation
     StartupWorker m_startupWorker;
 };

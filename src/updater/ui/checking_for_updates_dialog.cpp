@@ -63,6 +63,7 @@ void CPT_CheckingForUpdatesDialog::StartCheck() {
     settings.tempFolder = UpdateFolders().tempFolder;
     settings.programFolder = UpdateFolders().programFolder;
     settings.installedVersion = GetInstalledVersion();
+    settings.programFileName = UpdateFolders().programFileName;
     settings.cancel = &m_stop;
     m_worker = std::jthread([this, settings, alive = m_alive] {
         UpdateCheckResult result = RunUpdateCheck(settings);

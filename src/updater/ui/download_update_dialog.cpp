@@ -109,6 +109,8 @@ void CPT_DownloadUpdate::DownloadUpdateFiles() {
     UpdateDownloadPlan plan;
     plan.files = frame->m_arrUpdateFiles;
     plan.version = g_strUpdateVersion;
+    plan.info = {g_strUpdateName, g_strUpdateDesc, g_strUpdateExtraDesc, g_strUpdateVersion, g_strUpdateCritical,
+                 g_strUpdateDate};
     plan.programFolder = UpdateFolders().programFolder;
     plan.tempFolder = UpdateFolders().tempFolder;
     plan.programFileName = UpdateFolders().programFileName;

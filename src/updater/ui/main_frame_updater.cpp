@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -64,6 +65,9 @@ std::string SpawnFailureText(int err) {
     default: return "The operating system is out of memory or resources.";
     }
 }
+
+// How long the other copies have to save and end before they are killed.
+constexpr std::chrono::seconds kOtherCopiesGrace{5};
 
 // A copy without the maker's key is told so once (per program folder), not
 // at every start: the profile remembers the folder it was told about.
@@ -235,12 +239,27 @@ void CMainFrame::ApplyUpdateEvent(UpdateEvent event) {
         }
         SaveSettings();
         AppProfile().Flush();
-        TerminateProcessesByName(folders.programFileName);
+        // Every copy run from this program folder ends, this one last; the
+        // others are asked first and save as a close does.
+        EndCopiesOfProgram(OwnProgramPath(folders.programFolder, folders.programFileName), kOtherCopiesGrace);
     }
     if (a & ACT_CLOSE_MAIN) Close();
 }
 
 void CMainFrame::OnRestartNow() { ApplyUpdateEvent(UpdateEvent::RestartNow); }
+
+void CMainFrame::OfferDownloadedUpdate() {
+    const UpdaterFolders& folders = UpdateFolders();
+    UpdateInfo info;
+    if (!FindDownloadedUpdate(folders.programFolder, folders.tempFolder, info)) return;
+    if (NextUpdateState(m_nUpdateState, UpdateEvent::DownloadFound).state != UPDATE_DOWNLOADED) return;
+    m_strUpdateName = info.name;
+    SetUpdateInfo(info);
+    g_bUpdateInProgress = true;  // as after the download itself
+    // Only the downloaded dialog: the others come with the next check.
+    if (!m_pUpdateDownloadedDlg) m_pUpdateDownloadedDlg = new CPT_UpdateDownloaded(this);
+    ApplyUpdateEvent(UpdateEvent::DownloadFound);
+}
 
 StartupWorker::Job CMainFrame::StartupJob() {
     const UpdaterFolders folders = UpdateFolders();
