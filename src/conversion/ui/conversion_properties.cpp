@@ -1,8 +1,12 @@
 #include "conversion/ui/conversion_properties.h"
 
+#include <wx/dcscreen.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "conversion/ui/conv_prop_dlg.h"
+#include "conversion/ui/format_combo.h"
 
 CConversionProperties::CConversionProperties(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -20,4 +24,14 @@ bool CConversionProperties::Create() {
     GetSizer()->Add(m_dlg, 1, wxEXPAND);
     Layout();
     return true;
+}
+
+wxSize CConversionProperties::DoGetBestSize() const {
+    // Wide enough for the format box to show its widest row whole, with the
+    // box's arrow and the pane's margins, and for the grid's labels and values.
+    wxScreenDC dc;
+    dc.SetFont(GetFont());
+    const int formats = CFormatCombo::WidestRow(dc) + 3 * dc.GetCharHeight() + 16;
+    const int grid = CConvPropDlg::GridWidth(dc) + 8;
+    return wxSize(std::max({270, formats, grid}), 350);
 }

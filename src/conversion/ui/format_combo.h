@@ -11,9 +11,15 @@ public:
     // reading it clears it.
     int TakeKeyDirection();
 
+    // The width the widest row takes when drawn with dc's font.
+    static int WidestRow(wxDC& dc);
+
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;
 
 private:
+    // Where a row's grey hint begins after its name.
+    static int HintLeft(wxDC& dc, const wxString& name);
+
     int m_keyDirection = 0;
 };
