@@ -35,7 +35,9 @@ PaneLayout LayOutConversionPane(const PaneNeeds& needs) {
     out.descriptionHeight = needs.descriptionHeight;
     if (needs.height > 0 && needs.height < out.naturalHeight) {
         gridHeight = std::max(0, needs.height - gridTop - kGapBelowGrid - rowsHeight - kMargin);
-        out.descriptionHeight = std::clamp(gridHeight - needs.gridRowsHeight, 0, needs.descriptionHeight);
+        // A help text cut off reads as broken: without room for all of it
+        // the help area goes, and its room is the grid's.
+        out.descriptionHeight = 0;
     }
     out.grid = {kMargin, gridTop, inner, gridHeight};
 

@@ -29,9 +29,10 @@ struct PaneLayout {
 
 // The format box on top; below it the grid with its rows and help area; then
 // Save Settings, the delete button and the profile box, which moves to a line
-// of its own when the rest of the line is narrower than it needs. A pane lower
-// than everything needs shortens the help area first, then the grid (which
-// scrolls), so the profile controls stay whole.
+// of its own when the rest of the line is narrower than it needs. In a pane
+// lower than everything needs the help area goes first (its text would be
+// cut), then the grid shortens (and scrolls), so the profile controls stay
+// whole.
 PaneLayout LayOutConversionPane(const PaneNeeds& needs);
 
 }  // namespace conv

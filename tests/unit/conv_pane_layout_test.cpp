@@ -64,18 +64,18 @@ TEST(ConversionPaneLayout, TheProfileBoxTakesALineOfItsOwnOnlyWhenTheRowIsTooNar
     EXPECT_EQ(narrow.profiles.width, 266);
 }
 
-TEST(ConversionPaneLayout, ALowPaneShortensTheHelpAreaThenTheGridAndKeepsTheProfileRow) {
+TEST(ConversionPaneLayout, ALowPaneDropsTheHelpAreaThenShortensTheGridAndKeepsTheProfileRow) {
     const PaneNeeds needs = NeedsAt(1.5, 420, 0);
     const int natural = LayOutConversionPane(needs).naturalHeight;
-    for (int less : {20, needs.descriptionHeight + 40}) {
+    for (int less : {1, 20, needs.descriptionHeight + 40}) {
         SCOPED_TRACE(less);
         PaneNeeds low = needs;
         low.height = natural - less;
         const PaneLayout at = LayOutConversionPane(low);
-        EXPECT_LE(at.profiles.Bottom(), low.height);
+        EXPECT_EQ(at.profiles.Bottom() + 2, low.height);
         EXPECT_EQ(at.profiles.height, at.save.height);
         EXPECT_EQ(at.grid.height, needs.gridRowsHeight + needs.descriptionHeight - less);
-        EXPECT_EQ(at.descriptionHeight, std::max(0, needs.descriptionHeight - less));
+        EXPECT_EQ(at.descriptionHeight, 0);  // never a cut help text
     }
 }
 
