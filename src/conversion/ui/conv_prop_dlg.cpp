@@ -149,8 +149,9 @@ int CConvPropDlg::LabelColumnWidth(wxDC& dc) {
 }
 
 int CConvPropDlg::ValueColumnWidth(wxDC& dc) {
-    // The longest value, and the arrow of the value's box while it is edited.
-    return dc.GetTextExtent(conv::kOriginalText).x + 2 * dc.GetCharHeight() + 12;
+    // The longest value, and the arrow of the value's box while it is edited
+    // (about as wide as a row is high).
+    return dc.GetTextExtent(conv::kOriginalText).x + dc.GetCharHeight() + 16;
 }
 
 void CConvPropDlg::PlaceGridSplitter(int width) {

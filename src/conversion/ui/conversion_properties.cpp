@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "conversion/ui/conv_prop_dlg.h"
-#include "conversion/ui/format_combo.h"
 
 CConversionProperties::CConversionProperties(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -27,11 +26,13 @@ bool CConversionProperties::Create() {
 }
 
 wxSize CConversionProperties::DoGetBestSize() const {
-    // Wide enough for the format box to show its widest row whole, with the
-    // box's arrow and the pane's margins, and for the grid's labels and values.
+    // 270 pixels at the usual text size (a 17-pixel line), where the explorer
+    // columns need the rest of a small window; with larger text as wide as the
+    // grid's labels and values need.
     wxScreenDC dc;
     dc.SetFont(GetFont());
-    const int formats = CFormatCombo::WidestRow(dc) + 3 * dc.GetCharHeight() + 16;
-    const int grid = CConvPropDlg::GridWidth(dc) + 8;
-    return wxSize(std::max({270, formats, grid}), 350);
+    const int line = dc.GetCharHeight();
+    int width = 270 * line / 17;
+    if (line > 17) width = std::max(width, CConvPropDlg::GridWidth(dc) + 8);
+    return wxSize(std::max(270, width), 350);
 }

@@ -34,18 +34,6 @@ int CFormatCombo::HintLeft(wxDC& dc, const wxString& name) {
     return std::max(165, 23 + dc.GetTextExtent(name).x + dc.GetCharWidth());
 }
 
-int CFormatCombo::WidestRow(wxDC& dc) {
-    int widest = 0;
-    for (int row = 0; row < conv::kFormatRowCount; ++row) {
-        const wxString text = wxString::FromUTF8(conv::FormatRowText(row));
-        const int bar = text.Find('|');
-        const int width = bar == wxNOT_FOUND ? 23 + dc.GetTextExtent(text).x
-                                             : HintLeft(dc, text.Left(bar)) + dc.GetTextExtent(text.Mid(bar + 1)).x;
-        widest = std::max(widest, width);
-    }
-    return widest + 4;
-}
-
 void CFormatCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
     if (item < 0) return;
     const wxString text = GetString(item);

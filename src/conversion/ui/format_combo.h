@@ -11,9 +11,6 @@ public:
     // reading it clears it.
     int TakeKeyDirection();
 
-    // The width the widest row takes when drawn with dc's font.
-    static int WidestRow(wxDC& dc);
-
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;
 
