@@ -155,12 +155,12 @@ int CConvPropDlg::ValueColumnWidth(wxDC& dc) {
 }
 
 void CConvPropDlg::PlaceGridSplitter(int width) {
-    // Labels whole where there is room for both columns; else each column
-    // gets its share.
+    // Labels whole where there is room for both columns; else the labels get
+    // half the width (or what the values leave).
     wxClientDC dc(m_grid);
     dc.SetFont(m_grid->GetFont());
     const int labels = LabelColumnWidth(dc), values = ValueColumnWidth(dc);
-    const int at = labels + values <= width ? labels : width * labels / (labels + values);
+    const int at = labels + values <= width ? labels : std::min(labels, std::max(width / 2, width - values));
     if (m_grid->GetSplitterPosition() != at) m_grid->SetSplitterPosition(at);
 }
 
