@@ -435,3 +435,44 @@ TEST_F(ConversionPaneOnScreen, ChoicesReachTheSettingsFileAtOnce) {
     EXPECT_EQ(onDisk("SlideShow"), 0);  // the other copy's change stays
     batch->Destroy();
 }
+
+// The desktop's text made larger: every control of the pane stays whole, the
+// grid shows all its rows and the whole help text.
+TEST_F(ConversionPaneOnScreen, EveryControlStaysWholeWithLargerText) {
+    testsupport::PumpFor(std::chrono::milliseconds(300));
+    const wxFont normal = pane->GetFont();
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        std::function<void(wxWindow*)> setFont = [&](wxWindow* w) {
+            w->SetFont(normal.Scaled(static_cast<float>(scale)));
+            for (wxWindow* child : w->GetChildren()) setFont(child);
+        };
+        setFont(pane);
+        pane->SendSizeEvent();
+        testsupport::PumpFor(std::chrono::milliseconds(300));
+
+        // The longest description chosen, so the help area shows it.
+        wxPropertyGrid* grid = pane->Grid();
+        grid->SelectProperty(pane->ItemProperty(ConvItem::SampleRate));
+        testsupport::PumpFor(std::chrono::milliseconds(200));
+        const wxRect paneRect(wxPoint(0, 0), pane->GetClientSize());
+        EXPECT_GE(grid->GetClientSize().y, 7 * grid->GetRowHeight()) << "rows hidden";
+        const wxRect audio = grid->GetPropertyRect(pane->ItemProperty(ConvItem::AudioBitrate),
+                                                   pane->ItemProperty(ConvItem::AudioBitrate));
+        EXPECT_LE(audio.GetBottom(), grid->GetClientSize().y);
+        for (wxWindow* w : pane->GridManager()->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(w); text && text->IsShown()) {
+                const int lines = static_cast<int>(text->GetLabel().Freq('\n')) + 1;
+                EXPECT_GE(text->GetSize().y, lines * text->GetCharHeight()) << text->GetLabel();
+                EXPECT_LE(text->GetRect().GetBottom(), pane->GridManager()->GetClientSize().y) << text->GetLabel();
+            }
+        EXPECT_TRUE(paneRect.Contains(pane->GridManager()->GetRect()));
+        for (wxWindow* w : {static_cast<wxWindow*>(pane->FormatBox()), static_cast<wxWindow*>(pane->SaveButton()),
+                            static_cast<wxWindow*>(pane->ProfileBox())}) {
+            EXPECT_TRUE(paneRect.Contains(w->GetRect())) << w->GetClassInfo()->GetClassName();
+            EXPECT_GE(w->GetSize().y, w->GetBestSize().y) << w->GetClassInfo()->GetClassName();
+        }
+        EXPECT_GE(pane->ProfileBox()->GetSize().x, pane->ProfileBox()->GetBestSize().x);
+        EXPECT_GE(pane->SaveButton()->GetSize().x, pane->SaveButton()->GetBestSize().x);
+    }
+}

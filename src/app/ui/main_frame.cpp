@@ -236,11 +236,14 @@ void CMainFrame::CreateDockingPanes() {
     m_paneManager.AddPane(m_wndSplitter, wxAuiPaneInfo().Name("splitter").CenterPane());
 
     m_convProperties = new CConversionProperties(this);
+    // The settings pane is as wide as its texts need at the desktop's text
+    // size, up to half the window (the docking kit's own limit is a third).
+    m_paneManager.SetDockSizeConstraint(0.5, 0.3);
     m_paneManager.AddPane(m_convProperties, wxAuiPaneInfo()
                                                 .Name("130")
                                                 .Caption(AppString(ids::IDS_PANE_CONVERSION))
                                                 .Right()
-                                                .BestSize(270, 350)
+                                                .BestSize(m_convProperties->GetBestSize())
                                                 .MinSize(100, 100)
                                                 .CloseButton(false));
 

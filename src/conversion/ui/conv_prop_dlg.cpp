@@ -5,6 +5,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/odcombo.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "app/ui/wx_ids.h"
+#include "conversion/conv_pane_layout.h"
 #include "conversion/conv_profiles.h"
 #include "conversion/format_rows.h"
 #include "conversion/ui/conv_icons.h"
@@ -29,11 +32,24 @@ namespace {
 constexpr ConvItem kItems[] = {ConvItem::Size, ConvItem::VideoBitrate, ConvItem::FrameRate, ConvItem::SampleRate,
                                ConvItem::AudioBitrate};
 constexpr const char* kDefaultProfile = "(default)";
-// The grid's rows, then its help area for the chosen item's description.
-constexpr int kGridTop = 30;
-constexpr int kGridRowsHeight = 160;
-constexpr int kDescriptionHeight = 84;
-constexpr int kProfileRowTop = kGridTop + kGridRowsHeight + kDescriptionHeight + 4;
+// The grid's rows: two categories and the five items.
+constexpr int kGridRows = conv::kConvItemCount + 2;
+
+// How many lines `text` takes when wrapped at word ends into `width` pixels.
+int WrappedLines(wxDC& dc, const wxString& text, int width) {
+    int lines = 1, used = 0;
+    const int space = dc.GetTextExtent(" ").x;
+    for (const wxString& word : wxSplit(text, ' ', '\0')) {
+        const int w = dc.GetTextExtent(word).x;
+        if (used > 0 && used + space + w > width) {
+            ++lines;
+            used = w;
+        } else {
+            used += (used > 0 ? space : 0) + w;
+        }
+    }
+    return lines;
+}
 }  // namespace
 
 CConvPropDlg::CConvPropDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY) { OnInitDialog(); }
@@ -60,9 +76,8 @@ void CConvPropDlg::OnInitDialog() {
 
     // The grid shows the description of the chosen item in its help area
     // below the rows (added in OnSize).
-    m_gridManager = new wxPropertyGridManager(this, wxids::ToWx(35006), wxPoint(2, kGridTop),
-                                              wxSize(200, kGridRowsHeight + kDescriptionHeight),
-                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    m_gridManager = new wxPropertyGridManager(this, wxids::ToWx(35006), wxPoint(2, 30), wxSize(200, 240),
+                                              wxPG_DEFAULT_STYLE);
     m_gridManager->AddPage();
     m_grid = m_gridManager->GetGrid();
     auto* video = m_grid->Append(new wxPropertyCategory("Video", "VideoCategory"));
@@ -85,7 +100,16 @@ void CConvPropDlg::OnInitDialog() {
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnProfileSelChange(); }, 1003);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveSettings(); }, 1004);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteProfile(); }, 1005);
-    m_grid->Bind(wxEVT_PG_CHANGED, &CConvPropDlg::OnPropertyGridChanged, this);
+    // The inner grid hands its events to the manager around it: they are
+    // seen there (or on their way up), never on the inner grid itself.
+    m_gridManager->Bind(wxEVT_PG_CHANGED, &CConvPropDlg::OnPropertyGridChanged, this);
+    // A click on a row gives the grid the keyboard (the grid leaves it where
+    // it was), so the arrow keys and Enter go on from the row clicked.
+    m_grid->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        if (!m_grid->HasFocus()) m_grid->SetFocus();
+        e.Skip();
+    });
+    m_grid->Bind(wxEVT_KEY_DOWN, &CConvPropDlg::OnGridKey, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         OnSize();
         e.Skip();
@@ -94,7 +118,7 @@ void CConvPropDlg::OnInitDialog() {
     const int stored = conv::ReadMainFrameInt("convFormatSelected", conv::kDefaultFormatRow);
     m_format->SetSelection(stored >= 0 && stored < conv::kFormatRowCount ? stored : wxNOT_FOUND);
     OnFormatSelChange();
-    SetMinSize(wxSize(220, kProfileRowTop + ProfileRowHeight() + 2));
+    SetMinSize(wxSize(220, 100));
     OnSize();
 }
 
@@ -103,29 +127,77 @@ int CConvPropDlg::ProfileRowHeight() const {
     return std::max({22, m_profiles->GetBestSize().y, m_save->GetBestSize().y, m_delete->GetBestSize().y});
 }
 
+int CConvPropDlg::DescriptionHeight(int width) const {
+    // The help area shows the chosen item's name in bold and below it the
+    // description wrapped into the area: room for the longest one.
+    wxClientDC dc(m_gridManager);
+    wxFont font = m_gridManager->GetFont();
+    dc.SetFont(font);
+    const int line = dc.GetCharHeight();
+    const int textWidth = std::max(width - 16, 40);
+    int lines = 1;
+    for (ConvItem item : kItems) lines = std::max(lines, WrappedLines(dc, conv::ItemLabel(item).description, textWidth));
+    dc.SetFont(font.Bold());
+    return dc.GetCharHeight() + lines * line + 16;
+}
+
+int CConvPropDlg::LabelColumnWidth(wxDC& dc) {
+    // The items are indented below their category by about a line's height.
+    int widest = 0;
+    for (ConvItem item : kItems) widest = std::max(widest, dc.GetTextExtent(conv::ItemLabel(item).label).x);
+    return widest + dc.GetCharHeight() + 12;
+}
+
+int CConvPropDlg::ValueColumnWidth(wxDC& dc) {
+    // The longest value, and the arrow of the value's box while it is edited
+    // (about as wide as a row is high).
+    return dc.GetTextExtent(conv::kOriginalText).x + dc.GetCharHeight() + 16;
+}
+
+void CConvPropDlg::PlaceGridSplitter(int width) {
+    // Labels whole where there is room for both columns; else the labels get
+    // half the width (or what the values leave).
+    wxClientDC dc(m_grid);
+    dc.SetFont(m_grid->GetFont());
+    const int labels = LabelColumnWidth(dc), values = ValueColumnWidth(dc);
+    const int at = labels + values <= width ? labels : std::min(labels, std::max(width / 2, width - values));
+    if (m_grid->GetSplitterPosition() != at) m_grid->SetSplitterPosition(at);
+}
+
+conv::PaneLayout CConvPropDlg::PaneLayoutFor(wxSize size) const {
+    conv::PaneNeeds needs;
+    needs.width = size.x;
+    needs.height = size.y;
+    needs.formatHeight = std::max(m_format->GetBestSize().y, m_format->GetCharHeight() + 6);
+    needs.gridRowsHeight = kGridRows * m_grid->GetRowHeight() + 6;
+    needs.descriptionHeight = DescriptionHeight(size.x - 4);
+    needs.saveWidth = m_save->GetBestSize().x;
+    needs.deleteWidth = m_delete->GetBestSize().x;
+    needs.profileWidth = m_profiles->GetBestSize().x;
+    needs.profileRowHeight = ProfileRowHeight();
+    return conv::LayOutConversionPane(needs);
+}
+
 void CConvPropDlg::OnSize() {
-    const int cx = GetClientSize().x;
-    m_format->SetSize(2, 2, std::max(cx - 4, 10), 20);
+    const wxSize size = GetClientSize();
+    const conv::PaneLayout at = PaneLayoutFor(size);
+    auto place = [](wxWindow* w, const conv::PaneBox& b) { w->SetSize(b.x, b.y, b.width, b.height); };
+    place(m_format, at.format);
     // Before the pane has its width the grid keeps its own: narrower, its
     // help area would size its texts below nothing.
-    if (cx > 64) {
-        m_gridManager->SetSize(2, kGridTop, cx - 4, kGridRowsHeight + kDescriptionHeight);
+    if (size.x > 64) {
+        place(m_gridManager, at.grid);
+        PlaceGridSplitter(at.grid.width);
         // The help area comes once the grid has had a size: made before, the
         // toolkit's grid lays it out at no width at all.
-        if (!m_gridManager->HasFlag(wxPG_DESCRIPTION)) {
+        if (!m_gridManager->HasFlag(wxPG_DESCRIPTION))
             m_gridManager->SetWindowStyleFlag(m_gridManager->GetWindowStyleFlag() | wxPG_DESCRIPTION);
-            m_gridManager->SetDescBoxHeight(kDescriptionHeight);
-        }
+        if (m_gridManager->GetDescBoxHeight() != at.descriptionHeight)
+            m_gridManager->SetDescBoxHeight(at.descriptionHeight);
     }
-    // The profile row: the buttons as wide as their labels need (at least as
-    // laid out originally), the profile box fills the rest.
-    const int h = ProfileRowHeight();
-    const int saveWidth = std::max(100, m_save->GetBestSize().x);
-    const int deleteWidth = std::max(25, m_delete->GetBestSize().x);
-    m_save->SetSize(2, kProfileRowTop, saveWidth, h);
-    m_delete->SetSize(2 + saveWidth + 3, kProfileRowTop, deleteWidth, h);
-    const int boxLeft = 2 + saveWidth + 3 + deleteWidth + 2;
-    m_profiles->SetSize(boxLeft, kProfileRowTop, std::max(cx - boxLeft - 2, 10), h);
+    place(m_save, at.save);
+    place(m_delete, at.remove);
+    place(m_profiles, at.profiles);
 }
 
 void CConvPropDlg::ShowModel() {
@@ -167,6 +239,24 @@ void CConvPropDlg::OnPropertyGridChanged(wxPropertyGridEvent& event) {
             CallAfter(&CConvPropDlg::OnCustomSize);
         if (kItems[i] == ConvItem::VideoBitrate && value == conv::kVideoBitrateCustomIndex)
             CallAfter(&CConvPropDlg::OnCustomBitrate);
+    }
+}
+
+void CConvPropDlg::OnGridKey(wxKeyEvent& event) {
+    // Enter, F4 or Alt+Down on a value row opens its list, as on a drop-down
+    // box; there the arrow keys and Enter choose.
+    const int key = event.GetKeyCode();
+    const bool open = key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F4 ||
+                      ((key == WXK_DOWN || key == WXK_NUMPAD_DOWN) && event.AltDown());
+    wxPGProperty* p = m_grid->GetSelection();
+    if (!open || !p || p->IsCategory() || p->HasFlag(wxPG_PROP_READONLY)) {
+        event.Skip();
+        return;
+    }
+    m_grid->SelectProperty(p, true);
+    if (auto* box = dynamic_cast<wxOwnerDrawnComboBox*>(m_grid->GetEditorControl())) {
+        box->SetFocus();
+        box->Popup();
     }
 }
 

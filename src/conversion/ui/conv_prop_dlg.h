@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "conversion/conv_pane_layout.h"
 #include "conversion/conv_settings_model.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/format_rows.h"
@@ -12,6 +13,8 @@ class wxPropertyGrid;
 class wxPropertyGridManager;
 class wxPGProperty;
 class wxPropertyGridEvent;
+class wxKeyEvent;
+class wxDC;
 class wxBitmapButton;
 class wxButton;
 class wxChoice;
@@ -30,6 +33,12 @@ public:
 
     // Chooses a row of the format box as the user would (runs OnFormatSelChange).
     void SelectFormatRow(int row);
+
+    // The grid's label column and value column as wide as their longest
+    // texts need with dc's font; both together with the grid's margins.
+    static int LabelColumnWidth(wxDC& dc);
+    static int ValueColumnWidth(wxDC& dc);
+    static int GridWidth(wxDC& dc) { return LabelColumnWidth(dc) + ValueColumnWidth(dc); }
 
     void FillProfileList();
     void SaveProfile(const std::string& name);
@@ -51,10 +60,14 @@ public:
 private:
     void OnInitDialog();
     void OnPropertyGridChanged(wxPropertyGridEvent& event);
+    void OnGridKey(wxKeyEvent& event);
     void OnCustomSize();
     void OnCustomBitrate();
     void ShowModel();  // the model's lists, values and read-only flags into the grid
     void OnSize();
+    conv::PaneLayout PaneLayoutFor(wxSize size) const;
+    int DescriptionHeight(int width) const;
+    void PlaceGridSplitter(int width);
     int ProfileRowHeight() const;
     std::string ProfilesFolder() const;
 

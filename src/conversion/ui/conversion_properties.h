@@ -14,6 +14,9 @@ public:
     // The content, or nullptr before it was created.
     CConvPropDlg* GetDialog() const { return m_dlg; }
 
+protected:
+    wxSize DoGetBestSize() const override;
+
 private:
     CConvPropDlg* m_dlg = nullptr;
 };

@@ -50,6 +50,11 @@ int CPT_CustomVideoBitrate::ShowModal() {
     if (m_icon.IsOk()) m_picture->SetBitmap(m_icon);
     Layout();
     Centre();
+    // The user types the value at once, over the one shown.
+    CallAfter([this] {
+        m_edit->SetFocus();
+        m_edit->SelectAll();
+    });
     return wxDialog::ShowModal();
 }
 

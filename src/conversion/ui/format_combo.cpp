@@ -26,7 +26,13 @@ int CFormatCombo::TakeKeyDirection() {
     return d;
 }
 
-wxCoord CFormatCombo::OnMeasureItem(size_t) const { return 20; }
+wxCoord CFormatCombo::OnMeasureItem(size_t) const { return std::max(20, GetCharHeight() + 6); }
+
+int CFormatCombo::HintLeft(wxDC& dc, const wxString& name) {
+    // The hint at 165 pixels, or after the name when the font makes the name
+    // reach that far.
+    return std::max(165, 23 + dc.GetTextExtent(name).x + dc.GetCharWidth());
+}
 
 void CFormatCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
     if (item < 0) return;
@@ -49,14 +55,15 @@ void CFormatCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags)
     const int bar = text.Find('|');
     wxRect textRect(rect.x + 23, rect.y, rect.width - 23, rect.height);
     dc.DrawLabel(bar == wxNOT_FOUND ? text : text.Left(bar), textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-    if (bar != wxNOT_FOUND) {
-        // The hint at 165 pixels, or after the name when the font makes the
-        // name reach that far.
-        const int hintX = std::max(165, 23 + dc.GetTextExtent(text.Left(bar)).x + dc.GetCharWidth());
+    const int hintX = bar == wxNOT_FOUND ? 0 : HintLeft(dc, text.Left(bar));
+    // The closed box leaves out a hint it has no room for, rather than cut it.
+    const bool hintFits = bar != wxNOT_FOUND && (!(flags & wxODCB_PAINTING_CONTROL) ||
+                                                 hintX + dc.GetTextExtent(text.Mid(bar + 1)).x <= rect.width);
+    if (hintFits) {
         dc.SetTextForeground(wxColour(127, 127, 127));
         wxRect hintRect(rect.x + hintX, rect.y, std::max(0, rect.width - hintX), rect.height);
         dc.DrawLabel(text.Mid(bar + 1), hintRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
     const wxBitmap icon = ConvIcon(conv::FormatRowIcon(item), 16);
-    if (icon.IsOk()) dc.DrawBitmap(icon, rect.x + 2, rect.y + 2, true);
+    if (icon.IsOk()) dc.DrawBitmap(icon, rect.x + 2, rect.y + std::max(2, (rect.height - 16) / 2), true);
 }

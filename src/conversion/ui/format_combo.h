@@ -15,5 +15,8 @@ public:
     wxCoord OnMeasureItem(size_t item) const override;
 
 private:
+    // Where a row's grey hint begins after its name.
+    static int HintLeft(wxDC& dc, const wxString& name);
+
     int m_keyDirection = 0;
 };

@@ -63,6 +63,11 @@ int CVideoSize::ShowModal() {
     if (m_icon.IsOk()) m_picture->SetBitmap(m_icon);
     Layout();
     Centre();
+    // The user types the width at once, over the one shown.
+    CallAfter([this] {
+        m_width->SetFocus();
+        m_width->SelectAll();
+    });
     return wxDialog::ShowModal();
 }
 
