@@ -49,9 +49,9 @@ struct FolderDelta {
     std::string folderPath;
     bool ok = false;                 // the folder could be read
     bool all = false;                // `rows` is the whole folder
-    bool gone = false;               // the folder itself was removed or moved away
     std::vector<std::string> names;  // else the entries that changed
     std::vector<ShellRow> rows;      // their current rows (unmasked, unfiltered); a name without one is gone
+    bool gone = false;               // the folder itself was removed or moved away: nothing was read
 };
 
 // The rows that show something else after a change, first to last; empty
