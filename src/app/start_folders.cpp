@@ -17,21 +17,11 @@ bool DirectoryEntryExists(const std::string& path) {
 
 namespace {
 
-// The nearest folder above path that exists, below the file system root.
-std::optional<std::string> NearestExistingParent(const std::string& path) {
-    std::filesystem::path p(path);
-    for (p = p.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
-        std::error_code ec;
-        if (DirectoryEntryExists(p.string()) && std::filesystem::is_directory(p, ec)) return p.string();
-    }
-    return std::nullopt;
-}
-
 PaneStartFolder Decide(const std::string& stored, int lastFolders, const std::string& userFolder,
                        const std::string& home) {
     if (lastFolders != 0 || stored.empty()) return {true, userFolder};
     if (DirectoryEntryExists(stored)) return {true, stored};
-    if (auto parent = NearestExistingParent(stored)) return {true, *parent};
+    if (auto parent = NearestExistingFolderAbove(stored); !parent.empty()) return {true, parent};
     return {true, home};
 }
 

@@ -185,7 +185,7 @@ void CXTPDirWatcher::Run() {
     std::string path;
     bool fileChange = false, folderChange = false;
     FolderChanges files, folders;
-    bool pending = false;
+    bool pending = false, folderGone = false;
     Clock::time_point firstEvent{}, lastEvent{};
     Clock::time_point lastReport = Clock::now() - kMinInterval;
     alignas(inotify_event) char buf[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
@@ -244,13 +244,15 @@ void CXTPDirWatcher::Run() {
                         for (const auto& link : changed) Add(files, link.c_str());
                         fileChange = true;
                     } else if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-                        // The folder went away: nothing more to report until a new one is set.
+                        // The folder went away: that is reported, then nothing
+                        // more until a new one is set.
                         links.Reset(-1, {});
                         inotify_rm_watch(fd, wd);
                         wd = -1;
                         fileChange = folderChange = false;
                         files = folders = {};
                         pending = false;
+                        folderGone = true;
                         break;
                     } else {
                         if (ev->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) links.Update(ev->name);
@@ -275,6 +277,16 @@ void CXTPDirWatcher::Run() {
                     pending = true;
                 }
             }
+        }
+        if (folderGone) {
+            folderGone = false;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stop || seen != m_generation) continue;
+            }
+            FolderChanges changes;
+            changes.all = changes.gone = true;
+            m_report(kFolderChanged, path, changes);
         }
         if (pending && Clock::now() >= dueTime()) {
             // Due: report once for everything gathered.

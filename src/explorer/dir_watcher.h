@@ -6,7 +6,9 @@
 // at least kMinInterval apart however fast the folder changes. Each report
 // names the entries that changed: files with 7, sub-folders with 8. A
 // symbolic link of the folder counts as changed when its target is written,
-// renamed, removed or made anew, wherever the target lies.
+// renamed, removed or made anew, wherever the target lies. A folder that is
+// removed or moved away is reported at once with 8 (`gone`); then nothing
+// more until a folder is set again.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -21,6 +23,8 @@ struct FolderChanges {
     // names came together): the folder must be read whole.
     bool all = false;
     std::set<std::string> names;
+    // The folder itself was removed or moved away (reported once, with 8).
+    bool gone = false;
 };
 
 class CXTPDirWatcher {

@@ -103,3 +103,8 @@ bool IsPlayableFile(const std::string& path) {
         if (strcasecmp(name.c_str() + dot, e) == 0) return true;
     return false;
 }
+
+int SlowClickRenameDelay(int doubleClickMs) {
+    const int dclick = doubleClickMs > 0 ? doubleClickMs : 400;
+    return dclick + dclick / 4;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// File-system rules of the file list: renaming in place, new-folder names,
+// File-system rules of the file list: renaming in place (and when a slow
+// click starts it), new-folder names,
 // the folder part of a path and the extensions that Play opens.
 #include <string>
 
@@ -28,6 +29,12 @@ RenameOutcome RenameShellItem(const std::string& path, const std::string& newNam
 // What the user is told when a rename of oldName to newName (as typed) ended
 // with `outcome`; empty for Done and Unchanged.
 std::string RenameErrorText(const std::string& oldName, const std::string& newName, const RenameOutcome& outcome);
+
+// Milliseconds from a slow second click on the only selected row to the
+// start of its rename: the double-click time and a quarter of it more, so
+// that a double click, or a key pressed right after the click, comes first.
+// A system that gives no double-click time counts as 400 ms.
+int SlowClickRenameDelay(int doubleClickMs);
 
 // "New folder", else "New folder (2)", "New folder (3)", ... : the first name
 // not present in folder.

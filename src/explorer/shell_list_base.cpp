@@ -159,6 +159,11 @@ void CXTPShellListBase::WatchFolder(const IdList& folder) {
     else if (*path != m_pWatcher->GetPath() && !m_pWatcher->SetFolder(*path)) m_pWatcher->ClearFolder();
 }
 
+int CXTPShellListBase::ColumnWidthForText(int width, int charHeight) {
+    constexpr int kColumnTextHeight = 16;
+    return charHeight > kColumnTextHeight ? (width * charHeight + kColumnTextHeight - 1) / kColumnTextHeight : width;
+}
+
 int CXTPShellListBase::CompareRows(const ShellRow& a, const ShellRow& b, int column) const {
     if (a.IsFolder() != b.IsFolder()) return a.IsFolder() ? -1 : 1;
     int c = 0;
@@ -197,6 +202,8 @@ std::shared_ptr<const FolderDelta> CXTPShellListBase::ReadDelta(const std::strin
     delta->folderPath = path;
     delta->all = changes.all;
     delta->names.assign(changes.names.begin(), changes.names.end());
+    delta->gone = changes.gone;
+    if (changes.gone) return delta;  // nothing to read: not ok
     if (!changes.all && changes.names.empty()) {
         delta->ok = true;
         return delta;

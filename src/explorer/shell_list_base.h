@@ -51,6 +51,7 @@ struct FolderDelta {
     bool all = false;                // `rows` is the whole folder
     std::vector<std::string> names;  // else the entries that changed
     std::vector<ShellRow> rows;      // their current rows (unmasked, unfiltered); a name without one is gone
+    bool gone = false;               // the folder itself was removed or moved away: nothing was read
 };
 
 // The rows that show something else after a change, first to last; empty
@@ -77,6 +78,9 @@ public:
 
     // Name, Size, Type, Modified.
     static const std::array<ShellColumn, 4>& Columns();
+    // The columns' widths are for text 16 pixels high; larger text widens
+    // them alike (never narrower).
+    static int ColumnWidthForText(int width, int charHeight);
 
     void SetContextMenu(bool on) { m_bContextMenu = on; }
     bool HasContextMenu() const { return m_bContextMenu; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -216,4 +217,13 @@ std::string GetFileStem(std::string path) {
     std::string name = LastComponent(path);
     size_t dot = name.rfind('.');
     return TruncateChars(dot == std::string::npos ? name : name.substr(0, dot), kMaxComponentChars);
+}
+
+std::string NearestExistingFolderAbove(const std::string& path) {
+    std::filesystem::path p(path);
+    for (p = p.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return p.string();
+    }
+    return {};
 }

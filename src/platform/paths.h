@@ -51,6 +51,10 @@ std::string GetXdgUserFolder(const std::string& key);
 // left as they are). True when it exists as a folder afterwards.
 bool EnsureFolder(const std::string& folder);
 
+// The nearest folder above `path` that exists, below the file system root
+// (for "/a/b/" that is "/a/b" itself); empty when there is none.
+std::string NearestExistingFolderAbove(const std::string& path);
+
 // The part after the last "/"; empty when there is none, and empty for the
 // root "/" itself.
 std::string GetFileNameFromPath(std::string path);

@@ -189,7 +189,7 @@ TEST_F(FileListItems, RenameActsOnTheItemItBeganOnWhateverArrivesMeanwhile) {
     EXPECT_EQ(ReadFile(dir.file("new.mp4")), "B");
 }
 
-TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
+TEST_F(FileListItems, UpShowsTheParentWithTheFolderLeftSelected) {
     TempDir dir;
     for (int i = 0; i < 7; ++i) dir.write("p" + std::to_string(i) + ".mp3", "p");
     for (int i = 0; i < 7; ++i) dir.write("sub/f" + std::to_string(i) + ".mp3", "f");
@@ -201,9 +201,9 @@ TEST_F(FileListItems, UpShowsTheParentWithNothingSelected) {
     Click(up, wxPoint(up->GetSize().x / 2, up->GetSize().y / 2));
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 8; }, 10s));
     EXPECT_EQ(list->GetFolderPath(), dir.path().string());
-    EXPECT_TRUE(Selected(list).empty());
-    // The toolkit may put its cursor on the first row; never on the old number.
-    EXPECT_LE(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
+    // The folder just left, not the row of the old number.
+    EXPECT_EQ(Selected(list), (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
 }
 
 TEST_F(FileListItems, ARefreshKeepsTheSelectedFileAndTheDetailsShowItsFacts) {

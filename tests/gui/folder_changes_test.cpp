@@ -204,4 +204,33 @@ TEST_F(FolderChanges, CreateShortcutShowsTheTargetsTypeAndADescription) {
     EXPECT_TRUE(PumpUntil([&] { return list->GetItemArea()->GetToolTipText().empty(); }, 5s));
 }
 
+// rm -rf of the folder a pane shows, from another program: the pane moves
+// to the nearest folder above it that is still there, in both panes, and F5
+// then keeps it there.
+TEST_F(FolderChanges, AFolderRemovedWhileShownGivesWayToTheNearestFolderAbove) {
+    TempDir dir;
+    dir.write("keep.mp4", "x");
+    dir.write("doomed/deeper/a.mp4", "x");
+    dir.write("doomed/deeper/b.mp4", "x");
+    const std::string deeper = dir.file("doomed/deeper");
+    for (CvsLeftView* pane : {static_cast<CvsLeftView*>(g_pRightView), g_pLeftView}) {
+        ASSERT_TRUE(pane->SelectPath(wxString::FromUTF8(deeper)));
+        ASSERT_TRUE(PumpUntil([&] { return pane->m_wndList->GetItemCount() == 2; }, 20s));
+    }
+    PumpFor(300ms);
+    ASSERT_EQ(std::system(("rm -rf '" + dir.file("doomed") + "'").c_str()), 0);
+    for (CvsLeftView* pane : {static_cast<CvsLeftView*>(g_pRightView), g_pLeftView}) {
+        EXPECT_TRUE(PumpUntil([&] {
+            return pane->GetCurrentFolder() == wxString::FromUTF8(dir.path().string()) &&
+                   Names(pane->m_wndList) == std::vector<std::string>{"keep.mp4"};
+        }, 10s)) << pane->GetCurrentFolder() << " " << pane->m_wndList->GetItemCount();
+    }
+    ClickRow(g_pLeftView->m_wndList, 0);
+    Type(WXK_F5);
+    PumpFor(500ms);
+    EXPECT_EQ(g_pLeftView->GetCurrentFolder(), wxString::FromUTF8(dir.path().string()));
+    EXPECT_EQ(Names(g_pLeftView->m_wndList), std::vector<std::string>{"keep.mp4"});
+    EXPECT_TRUE(Asked().empty());
+}
+
 }  // namespace

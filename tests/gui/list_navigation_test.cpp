@@ -1,8 +1,9 @@
 // Going from folder to folder in the running program's file lists: every way
 // of opening a folder shows it from its first row with nothing selected, so
-// the row a click takes is the row drawn under the pointer; Backspace and
-// Alt+Up go to the parent folder; the typed prefix takes every printable
-// character; the Internet row opens the browser.
+// the row a click takes is the row drawn under the pointer, while going up
+// selects the folder just left; the keys go on working after either;
+// Backspace and Alt+Up go to the parent folder; the typed prefix takes every
+// printable character; the Internet row opens the browser.
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -15,6 +16,8 @@
 #include "app/ui/main_frame.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "support/gui_support.h"
 #include "support/gui_user.h"
 #include "support/temp_dir.h"
@@ -43,6 +46,7 @@ std::vector<std::string> SelectedNames(CShellListCtrl* list) {
 
 class ListNavigation : public RunningProgram {
 protected:
+
     CvsLeftView* Pane() const { return g_pLeftView; }
     CShellListCtrl* List() const { return g_pLeftView->m_wndList; }
 
@@ -107,6 +111,7 @@ TEST_F(ListNavigation, EveryWayOfOpeningAFolderStartsAtItsFirstRow) {
         const char* to;
         int toRows;
         const char* first;  // the first row of `to`
+        const char* selected = nullptr;  // the folder just left, when going up
     };
     wxComboBox* box = Pane()->m_wndPathCombo;
     std::string doubleClicked;
@@ -149,19 +154,19 @@ TEST_F(ListNavigation, EveryWayOfOpeningAFolderStartsAtItsFirstRow) {
              ASSERT_TRUE(PumpUntil([&] { return !tree->IsShown(); }));
          },
          "big", 300, "clip_0001.mp4"},
-        {"Up", "long/a_sub", 300, [&] { Click(Pane()->m_btnUp, wxPoint(16, 16)); }, "long", 301, "a_sub"},
+        {"Up", "long/a_sub", 300, [&] { Click(Pane()->m_btnUp, wxPoint(16, 16)); }, "long", 301, "a_sub", "a_sub"},
         {"Backspace", "long/a_sub", 300,
          [&] {
              ClickRow(List(), List()->GetTopItem() + 2);
              Type(WXK_BACK);
          },
-         "long", 301, "a_sub"},
+         "long", 301, "a_sub", "a_sub"},
         {"Alt+Up", "long/a_sub", 300,
          [&] {
              ClickRow(List(), List()->GetTopItem() + 2);
              Type(WXK_UP, wxMOD_ALT);
          },
-         "long", 301, "a_sub"},
+         "long", 301, "a_sub", "a_sub"},
         {"a double click", "dirs", 300,
          [&] {
              // The folder drawn at the pointer gets the clips.
@@ -181,12 +186,75 @@ TEST_F(ListNavigation, EveryWayOfOpeningAFolderStartsAtItsFirstRow) {
         ASSERT_TRUE(Shows(to, way.toRows)) << Pane()->GetCurrentFolder();
         PumpFor(300ms);
         EXPECT_EQ(List()->GetTopItem(), 0);
-        EXPECT_TRUE(SelectedNames(List()).empty());
+        if (way.selected) EXPECT_EQ(SelectedNames(List()), std::vector<std::string>{way.selected});
+        else EXPECT_TRUE(SelectedNames(List()).empty());
         EXPECT_EQ(DeleteTopRow(), TrashQuestion(way.first));
         EXPECT_EQ(SelectedNames(List()), std::vector<std::string>{way.first});
     }
     EXPECT_TRUE(fs::exists(m_root.file("big/clip_0001.mp4")));
     EXPECT_TRUE(fs::exists(m_root.file("long/a_sub")));
+}
+
+// Return into a folder, Backspace or Alt+Up out of one, in every view: the
+// keys then move the selection from where the user is, and Ctrl+C copies
+// what they selected.
+TEST_F(ListNavigation, AfterAFolderChangeByKeyTheArrowsSelectAndCtrlCCopiesInEveryView) {
+    if (FindSystemTool("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+    // top: the folders "inner" and "zone", then a clip; "zone" is the last
+    // folder, so that going up from it leaves it selected below another row.
+    Fill(m_root, "top/inner", "x", ".mp4", 2);
+    Fill(m_root, "top/zone", "z", ".mp4", 2);
+    Fill(m_root, "top", "y", ".mp4", 1);
+    const struct {
+        const char* name;
+        CShellListCtrl::View view;
+        int next;  // the key to the next item: the icon views lay the items side by side
+    } views[] = {{"Details", CShellListCtrl::Details, WXK_DOWN},
+                 {"Large Icons", CShellListCtrl::LargeIcons, WXK_RIGHT},
+                 {"Small Icons", CShellListCtrl::SmallIcons, WXK_RIGHT},
+                 {"List", CShellListCtrl::ListView, WXK_DOWN}};
+    struct Way {
+        const char* name;
+        const char* from;
+        int fromRows;
+        int clicked;  // the row clicked before the key
+        int key, modifiers;
+        const char* to;
+        int toRows;
+        const char* selected;  // right after the key; nullptr: nothing
+        int then;  // the key after it; 0: the view's key to the next item
+    };
+    const Way ways[] = {
+        {"Return, Down", "top", 3, 0, WXK_RETURN, 0, "top/inner", 2, nullptr, WXK_DOWN},
+        {"Return, Space", "top", 3, 0, WXK_RETURN, 0, "top/inner", 2, nullptr, WXK_SPACE},
+        {"Backspace", "top/zone", 2, 1, WXK_BACK, 0, "top", 3, "zone", 0},
+        {"Alt+Up", "top/zone", 2, 1, WXK_UP, wxMOD_ALT, "top", 3, "zone", 0},
+    };
+    for (const auto& v : views) {
+        // The pane's Views button, until the list shows the view.
+        for (int i = 0; i < 4 && List()->GetView() != v.view; ++i) Click(Pane()->m_btnViews, wxPoint(16, 16));
+        ASSERT_EQ(List()->GetView(), v.view);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(v.name) + ", " + way.name);
+            Open(way.from, way.fromRows);
+            PumpFor(300ms);
+            ClickRow(List(), way.clicked);
+            Type(way.key, way.modifiers);
+            ASSERT_TRUE(Shows(way.to, way.toRows)) << Pane()->GetCurrentFolder();
+            PumpFor(300ms);
+            if (way.selected) EXPECT_EQ(SelectedNames(List()), std::vector<std::string>{way.selected});
+            else EXPECT_TRUE(SelectedNames(List()).empty());
+            // Into a folder, Down or Space takes its first row; out of one,
+            // the next key takes the row after the folder left.
+            Type(way.then ? way.then : v.next);
+            const std::string next = way.selected ? Numbered("y", 1, ".mp4") : Numbered("x", 1, ".mp4");
+            EXPECT_EQ(SelectedNames(List()), std::vector<std::string>{next});
+            Type('C', wxMOD_CONTROL);
+            const std::string folder = m_root.file(way.selected ? "top" : "top/inner");
+            EXPECT_EQ(ClipboardUris(), "file://" + folder + "/" + next);
+            EXPECT_EQ(List()->GetEditControl(), nullptr);
+        }
+    }
 }
 
 TEST_F(ListNavigation, BackspaceAndAltUpStopAtTheTopAndKeepTheKeyboardInTheList) {
@@ -228,6 +296,44 @@ TEST_F(ListNavigation, TypedLettersSelectTheFirstNameThatStartsWithThemDotsAndBl
         PumpFor(200ms);
         EXPECT_EQ(SelectedNames(List()), std::vector<std::string>{c.selected});
     }
+}
+
+// The Desktop lists places, not files: New Folder and Ctrl+V there act in the
+// desktop folder, which the pane then shows.
+TEST_F(ListNavigation, NewFolderAndPasteOnTheDesktopGoIntoTheDesktopFolder) {
+    if (FindSystemTool("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+    std::string desktop = GetDesktopFolder();
+    while (desktop.size() > 1 && desktop.back() == '/') desktop.pop_back();
+    ASSERT_TRUE(fs::is_directory(desktop));
+    m_root.write("src/v.mp4", "v");
+    Show(g_pRightView, m_root, 1);
+    ASSERT_TRUE(g_pRightView->SelectPath(wxString::FromUTF8(m_root.file("src"))));
+    ASSERT_TRUE(PumpUntil([&] { return g_pRightView->m_wndList->GetItemCount() == 1; }));
+    ClickRow(g_pRightView->m_wndList, 0);
+    Type('C', wxMOD_CONTROL);
+    ASSERT_EQ(ClipboardUris(), "file://" + m_root.file("src/v.mp4"));
+
+    const auto showDesktop = [&] {
+        ASSERT_TRUE(Pane()->SelectPath("Desktop"));
+        ASSERT_TRUE(PumpUntil([&] { return List()->GetItemCount() > 0 && !List()->GetFolderPath(); }));
+        // The list's empty space below the places.
+        wxWindow* area = List()->GetItemArea();
+        Click(area, wxPoint(area->GetSize().x / 2, area->GetSize().y - 20));
+    };
+    showDesktop();
+    Type('V', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(desktop + "/v.mp4"); }));
+    EXPECT_TRUE(PumpUntil([&] { return Pane()->GetCurrentFolder() == wxString::FromUTF8(desktop); }));
+    EXPECT_EQ(SelectedNames(List()), std::vector<std::string>{"v.mp4"});
+
+    showDesktop();
+    Click(Pane()->m_btnNewFolder, wxPoint(16, 16));
+    EXPECT_TRUE(PumpUntil([&] { return fs::is_directory(desktop + "/New folder"); }));
+    EXPECT_TRUE(PumpUntil([&] { return Pane()->GetCurrentFolder() == wxString::FromUTF8(desktop); }));
+    ASSERT_TRUE(PumpUntil([&] { return List()->GetEditControl() != nullptr; }));
+    EXPECT_EQ(List()->GetEditControl()->GetValue(), "New folder");
+    Type(WXK_ESCAPE);
+    EXPECT_TRUE(Asked().empty());
 }
 
 // Enter or a double click on the Desktop list's "Internet" row: the tree

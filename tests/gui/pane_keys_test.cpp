@@ -12,6 +12,7 @@
 #include "app/ui/main_frame.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
+#include "platform/process.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_user.h"
@@ -94,6 +95,54 @@ TEST_F(PaneKeys, ASlowSecondClickOnTheSelectedRowRenamesAndTheFirstDoesNot) {
     EXPECT_EQ(list->GetEditControl(), nullptr);
     EXPECT_TRUE(fs::exists(dir.file("clip.mp4")));
     EXPECT_TRUE(Asked().empty());
+}
+
+// A key right after a slow second click is for the row: the rename that
+// the click would start waits longer than a double click, and the key ends
+// it before it begins.
+TEST_F(PaneKeys, AKeyRightAfterASlowSecondClickActsOnTheRowAndRenamesNothing) {
+    if (FindSystemTool("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+    TempDir dir, other;
+    dir.write("inner/in.mp4", "x");
+    dir.write("clip.mp4", "x");
+    Show(g_pRightView, other, 0);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    const struct {
+        const char* name;
+        int row;  // 0: the folder "inner", 1: "clip.mp4"
+        int key, modifiers;
+    } cases[] = {{"Ctrl+C", 1, 'C', wxMOD_CONTROL}, {"Ctrl+X", 1, 'X', wxMOD_CONTROL}, {"Return", 0, WXK_RETURN, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(g_pLeftView, dir, 2);
+        ClickRow(list, 1 - c.row);  // the row is not selected before
+        PumpFor(DoubleClickTime() * 2);
+        ClickRow(list, c.row);
+        PumpFor(DoubleClickTime() * 3);
+        ClickRow(list, c.row);  // slow: a rename would follow
+        Type(c.key, c.modifiers);
+        PumpFor(DoubleClickTime() * 3);
+        EXPECT_EQ(list->GetEditControl(), nullptr);
+        if (c.row == 1) {
+            EXPECT_EQ(ClipboardUris(), "file://" + dir.file("clip.mp4"));
+        } else {
+            EXPECT_EQ(g_pLeftView->GetCurrentFolder(), wxString::FromUTF8(dir.file("inner")));
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir.file("clip.mp4")));
+    EXPECT_TRUE(fs::exists(dir.file("inner")));
+    EXPECT_TRUE(Asked().empty());
+
+    // Without a key the rename begins, but not before a double click's time
+    // and a quarter more has passed.
+    Show(g_pLeftView, dir, 2);
+    ClickRow(list, 1);
+    PumpFor(DoubleClickTime() * 3);
+    const auto clicked = std::chrono::steady_clock::now();
+    ClickRow(list, 1);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetEditControl() != nullptr; }, 20s));
+    EXPECT_GE(std::chrono::steady_clock::now() - clicked, DoubleClickTime() * 5 / 4);
+    Type(WXK_ESCAPE);
 }
 
 TEST_F(PaneKeys, DelEditsTheNameInTheRenameEditorAndAsksBeforeDeletingInTheList) {

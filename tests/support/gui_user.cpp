@@ -78,6 +78,20 @@ void RunningProgram::Drag(const wxPoint& from, const wxPoint& to) {
     ASSERT_TRUE(PumpUntil([&] { return user.HasEnded(); }, 15s));
 }
 
+std::string RunningProgram::ClipboardUris() {
+    static const TempDir work;  // one /tmp for the tests that run side by side
+    const std::string xclip = FindSystemTool("xclip");
+    if (xclip.empty()) return {};
+    SpawnOptions o;
+    o.stdoutTo = OutputTo::File;
+    o.stdoutFile = work.file("uris");
+    ChildProcess child = SpawnProcess(xclip, {"-selection", "clipboard", "-t", "text/uri-list", "-o"}, o);
+    PumpUntil([&] { return child.HasEnded(); }, 5s);
+    std::string text = ReadFile(work.file("uris"));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
 std::vector<std::string> RunningProgram::Asked() const {
     const auto& all = m_answer.titles();
     return {all.begin() + static_cast<long>(m_started), all.end()};

@@ -39,6 +39,11 @@ protected:
     // drag-and-drop); returns when the button is up.
     static void Drag(const wxPoint& from, const wxPoint& to);
 
+    // The files on the clipboard as another program reads them (xclip,
+    // text/uri-list), without the line ends; the events are pumped
+    // meanwhile, for this program serves them. Empty when xclip is missing.
+    static std::string ClipboardUris();
+
     // What the program asked since the start (message texts or dialog titles).
     std::vector<std::string> Asked() const;
 

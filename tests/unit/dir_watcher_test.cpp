@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -25,7 +26,9 @@ struct Recorder {
         return [this](int code, const std::string& path, const FolderChanges& changes) {
             std::lock_guard l(m);
             reports.emplace_back(code, path);
-            named.emplace_back(code, changes.all ? std::set<std::string>{"*"} : changes.names);
+            named.emplace_back(code, changes.gone  ? std::set<std::string>{"(gone)"}
+                                     : changes.all ? std::set<std::string>{"*"}
+                                                   : changes.names);
         };
     }
     std::vector<std::pair<int, std::string>> Take(std::chrono::milliseconds settle = 900ms) {
@@ -123,12 +126,20 @@ TEST(DirWatcher, RetargetClearAndDeletedFolder) {
     b.write("again", "");
     EXPECT_EQ(rec.Take(), Reports{});
 
-    // A deleted folder stops the reports; a new folder resumes them there.
-    mkdir(a.file("gone").c_str(), 0700);
+    // A deleted folder, with what it held, is reported gone once, and then
+    // nothing more; a new folder resumes the reports there.
+    a.write("gone/one", "");
+    a.write("gone/sub/two", "");
     ASSERT_TRUE(w.SetFolder(a.file("gone")));
     std::this_thread::sleep_for(50ms);
-    rmdir(a.file("gone").c_str());
-    rec.Take();
+    std::filesystem::remove_all(a.file("gone"));
+    EXPECT_EQ(rec.TakeNamed(), (Named{{8, {"(gone)"}}}));
+    // Moved away: the same.
+    a.write("moved/one", "");
+    ASSERT_TRUE(w.SetFolder(a.file("moved")));
+    std::this_thread::sleep_for(50ms);
+    std::filesystem::rename(a.file("moved"), a.file("elsewhere"));
+    EXPECT_EQ(rec.TakeNamed(), (Named{{8, {"(gone)"}}}));
     mkdir(a.file("gone").c_str(), 0700);
     a.write("gone/x", "");
     EXPECT_EQ(rec.Take(), Reports{});

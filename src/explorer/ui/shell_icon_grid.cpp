@@ -52,11 +52,6 @@ CShellIconGrid::CShellIconGrid(wxListCtrl* list, Items items)
     m_vbar = makeBar(wxSB_VERTICAL);
     m_hbar = makeBar(wxSB_HORIZONTAL);
     SetFont(list->GetFont());
-    m_renameTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        // Still the only selected item: its name is edited.
-        if (m_renameItem >= 0 && m_list->GetSelectedItemCount() == 1 && IsSelected(m_renameItem))
-            StartEdit(m_renameItem);
-    });
     SetLook(Look::LargeIcons);
 }
 
@@ -343,14 +338,11 @@ void CShellIconGrid::OnFocus(wxFocusEvent& e) {
 
 void CShellIconGrid::OnLeftDown(wxMouseEvent& e) {
     SetFocus();
-    m_renameTimer.Stop();
     const long item = HitTest(e.GetPosition());
     m_downItem = item;
     m_downPoint = e.GetPosition();
     m_dragPossible = item >= 0;
     m_selectOnUp = false;
-    m_renameOnUp = item >= 0 && m_list->GetSelectedItemCount() == 1 && IsSelected(item) && !e.ShiftDown() &&
-                   !e.ControlDown();
     if (item < 0) {
         if (!e.ControlDown() && !e.ShiftDown() && m_list->GetSelectedItemCount() > 0) {
             m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
@@ -393,7 +385,7 @@ void SendListBeginDrag(wxListCtrl* list, long item, wxPoint from) {
 
 void CShellIconGrid::OnMotion(wxMouseEvent& e) {
     if (!m_dragPossible || !e.LeftIsDown() || !IsPastDragDistance(this, e.GetPosition() - m_downPoint)) return;
-    m_dragPossible = m_selectOnUp = m_renameOnUp = false;
+    m_dragPossible = m_selectOnUp = false;
     SendListBeginDrag(m_list, m_downItem, m_downPoint);
 }
 
@@ -405,18 +397,12 @@ void CShellIconGrid::OnLeftUp(wxMouseEvent& e) {
         SelectOnly(item);
         SendSelectionChanged(item);
     }
-    // A slow second click on the only selected item edits its name, unless
-    // a double click follows.
-    if (click && m_renameOnUp) {
-        m_renameItem = item;
-        m_renameTimer.StartOnce(500);
-    }
-    m_selectOnUp = m_renameOnUp = false;
+    // A slow second click on the only selected item is the list's: it
+    // edits the name unless a double click or a key follows.
+    m_selectOnUp = false;
 }
 
 void CShellIconGrid::OnLeftDouble(wxMouseEvent& e) {
-    m_renameTimer.Stop();
-    m_renameOnUp = false;
     const long item = HitTest(e.GetPosition());
     if (item >= 0) Send(wxEVT_LIST_ITEM_ACTIVATED, item);
 }
@@ -425,7 +411,6 @@ void CShellIconGrid::OnRightDown(wxMouseEvent& e) {
     // The list's context menu follows (it selects the item under the
     // pointer itself).
     SetFocus();
-    m_renameTimer.Stop();
     e.Skip();
 }
 

@@ -6,7 +6,6 @@
 // details view do and sends the list the same list events (selection,
 // activation, key, drag, label edit), so that the list acts alike in every
 // view.
-#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -105,9 +104,6 @@ private:
     wxPoint m_downPoint;
     bool m_dragPossible = false;
     bool m_selectOnUp = false;
-    bool m_renameOnUp = false;
-    wxTimer m_renameTimer;  // slow second click on the only selected item
-    long m_renameItem = -1;
     wxTextCtrl* m_editor = nullptr;
     long m_editItem = -1;
     bool m_finishing = false;

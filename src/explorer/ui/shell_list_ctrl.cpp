@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "platform/desktop_apps.h"
+#include "platform/paths.h"
 #include "platform/display_text.h"
 #include "platform/file_type.h"
 #include "platform/ui/shell_file_icon.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -38,9 +40,22 @@
 #include "explorer/ui/shell_notify.h"
 
 namespace {
-// The Modified column grows to the locale's longest date and time.
+// The keys that move the focus from item to item: in the details view the
+// rows go up and down; in the icon and list views the items lie side by
+// side too.
+bool IsArrowKey(int key, bool grid) {
+    switch (key) {
+    case WXK_UP: case WXK_NUMPAD_UP: case WXK_DOWN: case WXK_NUMPAD_DOWN: return true;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return grid;
+    default: return false;
+    }
+}
+
+// The columns' widths grow with the list's text (larger text on the
+// desktop), and the Modified column to the locale's longest date and time.
 int ColumnWidth(const wxWindow& list, const ShellColumn& column) {
-    return column.stringId == 9339 ? ModifiedColumnWidth(list, column.width) : column.width;
+    const int width = CXTPShellListBase::ColumnWidthForText(column.width, list.GetCharHeight());
+    return column.stringId == 9339 ? ModifiedColumnWidth(list, width) : width;
 }
 }  // namespace
 
@@ -87,8 +102,31 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
             OnItemChanged(false);
         });
         area->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            m_renameTimer.Stop();
             m_clickedSoleRow =
                 GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+            if (e.HasAnyModifiers()) m_clickedSoleRow = -1;
+            e.Skip();
+        });
+        // A second, slow click on the only selected row edits its name once
+        // the time of a double click and a quarter more has passed.
+        area->Bind(wxEVT_LEFT_UP, [this, area](wxMouseEvent& e) {
+            e.Skip();
+            int flags = 0;
+            const long row = HitTest(e.GetPosition(), flags);
+            if (row < 0 || row != std::exchange(m_clickedSoleRow, -1) || !(flags & wxLIST_HITTEST_ONITEM) ||
+                area != GetItemArea())
+                return;
+            m_renameRow = row;
+            m_renameTimer.StartOnce(SlowClickRenameDelay(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)));
+        });
+        area->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+            m_renameTimer.Stop();
+            m_clickedSoleRow = -1;
+            e.Skip();
+        });
+        area->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            m_renameTimer.Stop();
             e.Skip();
         });
         area->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
@@ -99,19 +137,40 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         // the modifiers as they were when the key was pressed); Backspace and
         // Alt+Up go to the parent folder, and the list keeps the keyboard.
         area->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            // Any key cancels a rename that a click has not begun yet: the
+            // key is for the list (copy, open), not for a name.
+            m_renameTimer.Stop();
             const int key = e.GetKeyCode(), modifiers = e.GetModifiers();
             if (key == WXK_F12 && modifiers == wxMOD_ALT) ToggleSelectionWalk();
+            else if (modifiers == wxMOD_NONE && IsArrowKey(key, InGrid()) && SelectFocusedRow())
+                return;  // the first arrow takes the focused row, where it is
             else if ((key == WXK_BACK && modifiers == wxMOD_NONE) ||
                      ((key == WXK_UP || key == WXK_NUMPAD_UP) && modifiers == wxMOD_ALT)) {
                 if (m_pTree) m_pTree->SelectParentFolder();
             } else e.Skip();
         });
         area->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-            if (!OnTypeAhead(e)) e.Skip();
+            if (OnTypeAhead(e)) return;
+            // A blank selects the focused item; the details view's rows do
+            // this themselves.
+            if (InGrid() && e.GetKeyCode() == WXK_SPACE && !e.HasAnyModifiers() && SelectFocusedRow()) return;
+            e.Skip();
         });
     }
+    m_renameTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        // Still the only selected row, and no other click or key came.
+        const auto rows = GetSelectedRows();
+        if (rows.size() == 1 && rows[0] == m_renameRow) EditLabel(m_renameRow);
+    });
     InitFileOps();
     SetLive(true);
+}
+
+bool CShellListCtrl::SelectFocusedRow() {
+    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focus < 0 || GetSelectedItemCount() > 0) return false;
+    SelectOnly(focus);
+    return true;
 }
 
 CShellListCtrl::~CShellListCtrl() {
@@ -135,12 +194,33 @@ void CShellListCtrl::OnShellNotify(int code, const IdList* folder, const ShellRo
         NotifyOwner(shellnotify::FOLDER_SHOWN);
         return;
     }
+    if (delta && delta->gone) {
+        LeaveGoneFolder(delta->folderPath);
+        return;
+    }
     const int answer = OnShellNotifyCore(code, folder, row, delta);
     if (answer >= 0) NotifyOwner(answer);
     // The tree's children are folders: a watcher's 8 that names no sub-folder
     // leaves them as they are.
     const bool subFolders = !delta || delta->all || !delta->names.empty();
     if (code == shellnotify::FOLDER_CHANGED && m_pTree && subFolders) m_pTree->RefreshSelectedChildren();
+}
+
+void CShellListCtrl::LeaveGoneFolder(const std::string& path) {
+    if (GetFolderPath() != path) return;  // another folder is shown by now
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // Made anew under the same name meanwhile: shown and watched again.
+        if (CXTPDirWatcher* watcher = GetWatcher()) watcher->SetFolder(path);
+        PopulateFolder(GetShownFolder());
+        return;
+    }
+    // As at a start: the nearest folder above that still exists, else home.
+    std::string target = NearestExistingFolderAbove(path);
+    if (target.empty()) target = GetHomeFolder();
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    if (m_pTree && m_pTree->SelectPath(target)) return;
+    if (auto list = ShellNamespace::Get().Parse(target)) ShowFolder(*list);
 }
 
 bool CShellListCtrl::ShowFolderLater(const IdList& folder) {
@@ -196,14 +276,40 @@ void CShellListCtrl::OnRowsChanged() {
     SetItemCount(count);
     // Another folder is shown from its first item in every view: the items
     // under the pointer are the items drawn there.
-    if (kept.folder != GetShownFolder()) {
+    const bool otherFolder = kept.folder != GetShownFolder();
+    if (otherFolder) {
         Scroll(0, 0);
         if (m_grid) m_grid->ScrollToTop();
     }
-    if (kept.folder == GetShownFolder() && count > 0) RestoreSelection(kept, 0, count - 1, false);
+    if (!otherFolder && count > 0) RestoreSelection(kept, 0, count - 1, false);
+    if (otherFolder) FocusAfterFolderChange(kept.folder);
+    else if (count > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+        SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     FollowEditedItem();
     Refresh();
     if (g_pFilePropDlg) g_pFilePropDlg->OnListRowsChanged(this);
+}
+
+void CShellListCtrl::FocusAfterFolderChange(const IdList& left) {
+    const IdList& shown = GetShownFolder();
+    const auto& rows = Rows();
+    if (rows.empty()) return;
+    // Up from a folder: the folder just left is the selection, in view, so
+    // that the keys go on from where the user was.
+    if (left.size() > shown.size() && IsPrefix(shown, left)) {
+        const ShellItem& child = left[shown.size()];
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!(rows[i].item == child)) continue;
+            const long row = static_cast<long>(i);
+            SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            EnsureVisible(row);
+            return;
+        }
+    }
+    // Into a folder: its first row takes the keys without being selected,
+    // so that a click still picks the row under the pointer.
+    SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
 }
 
 void CShellListCtrl::FollowEditedItem() {
@@ -350,7 +456,11 @@ void CShellListCtrl::RefreshAll() {
     if (!m_pTree) return;
     // No details requests while the whole tree and list are rebuilt.
     g_bDetailsBusy = true;
-    const std::string path = m_pTree->GetSelectedFolderPath();
+    std::string path = m_pTree->GetSelectedFolderPath();
+    // A folder that is gone gives way to the nearest one above it.
+    struct stat st {};
+    if (!path.empty() && ::stat(path.c_str(), &st) != 0)
+        if (std::string above = NearestExistingFolderAbove(path); !above.empty()) path = above;
     m_pTree->PopulateTree();
     if (!path.empty()) m_pTree->SelectPath(path);
     RefreshList();
@@ -394,10 +504,10 @@ void CShellListCtrl::OnBeginLabelEdit(wxListEvent& e) {
         e.Veto();
         return;
     }
-    // The list's slow-click rename: only for a click on the row that was
-    // already the only one selected and still is; a click that picked one
-    // row out of several renames nothing.
-    if (!m_bEditByUs && rows[0] != m_clickedSoleRow) {
+    // The rows' own slow-click edit is not used: the list starts the
+    // rename itself, later than a double click and only for a click on the
+    // row that was already the only one selected.
+    if (!m_bEditByUs) {
         e.Veto();
         return;
     }
@@ -669,14 +779,39 @@ void CShellListCtrl::OnShellMenuCommand(int command) {
     }
 }
 
+std::string CShellListCtrl::FolderForNewItems(const std::string& purpose) {
+    if (auto p = GetFolderPath()) return *p;
+    // The Desktop lists places: what is made or pasted there goes into the
+    // desktop folder, which the list then shows, so that it is seen.
+    if (GetShownFolder().empty()) {
+        std::string desktop = GetDesktopFolder();
+        while (desktop.size() > 1 && desktop.back() == '/') desktop.pop_back();
+        struct stat st {};
+        if (::stat(desktop.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (!(m_pTree && m_pTree->SelectPath(desktop)))
+                if (auto list = ShellNamespace::Get().Parse(desktop)) ShowFolder(*list);
+            if (GetFolderPath() == desktop) return desktop;
+        }
+    }
+    const std::string name = ShellNamespace::Get().DisplayName(GetShownFolder());
+    wxMessageBox(wxString::FromUTF8("\"" + name + "\" holds no files of its own. Open a folder to " + purpose + "."),
+                 wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, wxGetTopLevelParent(this));
+    return {};
+}
+
 void CShellListCtrl::NewFolder() {
     std::string folder = m_pTree ? m_pTree->GetSelectedFolderPath() : std::string();
-    if (folder.empty())
-        if (auto p = GetFolderPath()) folder = *p;
+    if (folder.empty()) folder = FolderForNewItems("make a new folder in it");
     if (folder.empty()) return;
     if (folder.back() != '/') folder += '/';
     const std::string name = NextNewFolderName(folder);
-    if (mkdir((folder + name).c_str(), 0777) != 0) return;
+    if (mkdir((folder + name).c_str(), 0777) != 0) {
+        const int error = errno;
+        wxMessageBox(wxString::FromUTF8("The folder \"" + name + "\" could not be made in " + folder + ": " +
+                                        std::strerror(error)),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+        return;
+    }
     RefreshList();
     if (!m_pTree) PopulateFolder(GetShownFolder());
     SelectByName(name, true);

@@ -139,12 +139,19 @@ private:
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMenuChoice(int id, const std::vector<int>& rows);
     void NewFolder();
+    // The folder that a new folder or pasted files go into when the list's
+    // own folder has no path (`purpose` says what for, in the message shown
+    // when there is none); empty then.
+    std::string FolderForNewItems(const std::string& purpose);
     // Alt+F12: starts the selection walk, or stops it.
     void ToggleSelectionWalk();
     void OnSelectionWalkTick();
     void SelectByName(const std::string& name, bool edit);
     // One row selected and focused, in view, as the arrow keys leave it.
     void SelectOnly(long row);
+    // With nothing selected, the focused row becomes the selection; false
+    // when there is a selection or no focused row.
+    bool SelectFocusedRow();
     // A printable character typed in the rows: true when the typed prefix
     // took it.
     bool OnTypeAhead(const wxKeyEvent& e);
@@ -175,10 +182,16 @@ private:
     void RestoreSelection(const KeptSelection& kept, long first, long last, bool exact);
     // Keeps an open rename editor over the row of the item it edits.
     void FollowEditedItem();
+    // The focus (and for a parent folder the selection) after the list
+    // changed from showing `left` to another folder.
+    void FocusAfterFolderChange(const IdList& left);
 
     // Before the main window is on screen a folder is read on this worker,
     // so that the window shows at once and the rows follow.
     bool ShowFolderLater(const IdList& folder);
+    // The shown folder `path` was removed or moved away: the list moves to
+    // the nearest folder above it that exists.
+    void LeaveGoneFolder(const std::string& path);
     std::unique_ptr<CFolderReadWorker> m_pReader;
 
     CPT_TreeList* m_pTree = nullptr;
@@ -204,6 +217,9 @@ private:
     // when none or several were. A click that changes the selection starts
     // no rename.
     long m_clickedSoleRow = -1;
+    // A slow second click's rename of this row, once the timer runs out.
+    wxTimer m_renameTimer;
+    long m_renameRow = -1;
     std::set<std::string> m_cutPaths;
     // Right presses on the rows, and the last one a context menu was shown
     // for: the toolkit reports a press on the background twice.

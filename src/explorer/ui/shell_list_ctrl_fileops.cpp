@@ -186,7 +186,10 @@ void CShellListCtrl::CopySelection(bool cut) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
-void CShellListCtrl::PasteFiles(const std::string& folder) {
+void CShellListCtrl::PasteFiles(const std::string& target) {
+    std::string folder = target;
+    if (folder.empty()) folder = FolderForNewItems("paste into it");
+    if (folder.empty()) return;
     ClipboardOffer offer;
     ClipboardFiles files;
     if (ReadFileClipboard(offer)) files = FilesFromOffer(offer);
@@ -291,6 +294,7 @@ void CShellListCtrl::OnDropFiles(const wxPoint& point, const std::vector<std::st
 }
 
 void CShellListCtrl::OnBeginDrag(wxListEvent&) {
+    m_clickedSoleRow = -1;  // a drag is no click: it renames nothing
     std::vector<std::string> paths;
     for (int r : GetSelectedRows())
         if (auto p = GetItemPath(r)) paths.push_back(*p);
