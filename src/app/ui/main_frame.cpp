@@ -209,7 +209,7 @@ bool CMainFrame::CreateStandardToolBar() {
         {ids::ID_CONVERT_VIDEO_ON_DISK, "   Convert", ids::IDI_CONVERT, "Convert Video (F6)"},
     };
     for (const auto& b : before)
-        m_pToolBar->AddTool(wxids::ToWx(b.id), b.caption, ResourceBitmap(b.icon, 32), b.tooltip);
+        m_pToolBar->AddTool(wxids::ToWx(b.id), b.caption, ResourceBundle(b.icon, 32), b.tooltip);
 
     // Two empty labels keep 40 and 100 pixels free before Help.
     for (int width : {40, 100}) {
@@ -219,7 +219,7 @@ bool CMainFrame::CreateStandardToolBar() {
         SetNativeSizeRequest(spacer, width);
         m_pToolBar->AddControl(spacer);
     }
-    m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBitmap(ids::IDI_HELP, 32),
+    m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBundle(ids::IDI_HELP, 32),
                         "Help (F1)");
     // The toolbar's context menu offers Customize.
     BindToolBarContextMenu(m_pToolBar, [this] {
@@ -370,9 +370,11 @@ void CMainFrame::LoadSettings() {
     ReadGeneralSettings(profile);
 }
 
-void CMainFrame::SaveSettings() {
+void CMainFrame::SaveSettings() { SaveSettings(CurrentPlacement()); }
+
+void CMainFrame::SaveSettings(const WindowPlacement& placement) {
     MainWindowSnapshot window;
-    window.placement = CurrentPlacement();
+    window.placement = placement;
     const wxRect r = GetRect();
     window.windowRect = {r.x, r.y, r.x + r.width, r.y + r.height};
     if (m_pLeftView) window.leftPath = m_pLeftView->GetCurrentFolder().utf8_string();
@@ -429,6 +431,9 @@ void CMainFrame::RestoreWindowPosition() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The state the window had when the close was asked for: the question
+    // below brings a minimised window back before it is answered.
+    const WindowPlacement asked = CurrentPlacement();
     BeginModalSkinning();
     if (g_bConfirmExit && !g_bUpdateCancel && event.CanVeto()) {
         const int answer = wxMessageBox(AppString(ids::IDS_CONFIRM_EXIT), AppTitle(),
@@ -439,7 +444,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
-    SaveSettings();
+    SaveSettings(asked);
     if (m_pUrlCombo) {
         // Only the rows on screen go; the visited-sites file keeps its content.
         if (g_bDeleteURLsOnExit) m_pUrlCombo->Clear();

@@ -52,6 +52,8 @@ public:
 
     void LoadSettings();
     void SaveSettings();
+    // With the window's placement taken earlier (as it was before a question).
+    void SaveSettings(const WindowPlacement& placement);
     void OnRestoreStartFolders();
     // Applies the placement stored at the last close, then shows the frame.
     void RestoreWindowPosition();

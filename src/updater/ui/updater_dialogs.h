@@ -88,6 +88,10 @@ private:
     void OnTimer(wxTimerEvent& event);
     void AnimateIcon();
     void ShowProgress();
+    // The progress or the reason a download stopped, wrapped to the text's
+    // width; a longer text grows the dialog.
+    void SetProgressText(const std::string& text);
+    int ProgressTextWidth() const;
     void OnDownloadEnded(const UpdateDownloadOutcome& outcome);
 
     wxStaticText* m_wndTitle = nullptr;
