@@ -296,10 +296,10 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
         // sizes before the window is first laid out.
         const int client = std::max(kMinWindowSize.x, GetClientSize().x);
         int width = client - kUrlBoxMargin;
-        // Buttons added through Customize take their room from the box, so
-        // they stay on the bar.
-        if (m_pToolBar->GetToolsCount() > m_nStandardTools)
-            width = std::max(kMinUrlBoxWidth, std::min(width, client - ToolBarOthersWidth(m_pToolBar, 0)));
+        // The other tools keep their room: buttons added through Customize,
+        // and captions that grow with the desktop's text size, take it from
+        // the box, so every button stays on the bar.
+        width = std::max(kMinUrlBoxWidth, std::min(width, client - ToolBarOthersWidth(m_pToolBar, 0)));
         m_pUrlCombo->SetMinSize(wxSize(width, -1));
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
