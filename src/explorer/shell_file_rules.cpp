@@ -93,6 +93,12 @@ std::string LastPathComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string NoPlayerText(const std::string& path) {
+    return "\"" + LastPathComponent(path) +
+           "\" cannot be played: no program that plays this type of file is installed.\n\n"
+           "Install a video player, then choose Play Video again.";
+}
+
 bool IsPlayableFile(const std::string& path) {
     static const char* const kExt[] = {".3gp", ".3gpp", ".avi", ".mp4",  ".m4v", ".mpg",
                                        ".wmv", ".mp3",  ".mov", ".webm", ".flv"};

@@ -47,3 +47,5 @@ std::string GetFolderFromPath(const std::string& path);
 std::string LastPathComponent(const std::string& path);
 // True for the extensions that Play opens (case-insensitive).
 bool IsPlayableFile(const std::string& path);
+// What Play says when no installed program opens the file's type.
+std::string NoPlayerText(const std::string& path);

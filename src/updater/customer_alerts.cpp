@@ -72,6 +72,10 @@ AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& s) {
     return result;
 }
 
+std::string AlertProblemText(const std::string& reason) {
+    return "Quorvane could not show the customer alert because: " + reason;
+}
+
 namespace {
 // TestConnection with its ten seconds taken in one-second tries, so that a
 // stop request is heard within a second.

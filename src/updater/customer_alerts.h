@@ -43,6 +43,10 @@ struct AlertCheckResult {
 // the picture arrived and the alert has a date other than lastAlertTime.
 AlertCheckResult CheckCustomerAlerts(const AlertCheckSettings& settings);
 
+// What the user is told when the alert feed was refused: the alert's own
+// sentence, not the update's.
+std::string AlertProblemText(const std::string& reason);
+
 // True when the address answers a GET with status 200 (redirects not followed).
 // A set cancel flag ends the request at once.
 bool ProbeUrl(const std::string& url, long timeoutMs = 10000, const std::atomic<bool>* cancel = nullptr);

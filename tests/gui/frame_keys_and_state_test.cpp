@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/settings.h"
 #include "app/ui/main_frame.h"
@@ -96,9 +97,15 @@ protected:
         return pane->m_wndList->GetItemCount() > 0 ? pane->m_wndList->GetItemText(0).utf8_string() : std::string();
     }
 
+    // Closes the maximised, then minimised window, with or without the exit
+    // question, and checks the state stored.
+    void CloseMinimised(bool ask);
+
     TempDir m_a, m_b;
     CMainFrame* m_frame = nullptr;
-    DialogAnswerer m_answer{[](wxDialog*) { return static_cast<int>(wxID_OK); }};
+    // Dialogs are answered OK unseen, unless a test looks at them first.
+    std::function<int(wxDialog*)> m_onDialog;
+    DialogAnswerer m_answer{[this](wxDialog* d) { return m_onDialog ? m_onDialog(d) : static_cast<int>(wxID_OK); }};
 };
 
 }  // namespace
@@ -150,19 +157,47 @@ TEST_F(Frame, CutAndCopyInThePathBoxCopyItsTextAndKeepIt) {
     }
 }
 
-// Maximised, then minimised, then closed: the stored state is minimised (2).
-TEST_F(Frame, AWindowClosedMinimisedStoresTheMinimisedState) {
+// Maximised, then minimised, then closed: the stored state is minimised (2),
+// also when the exit question shows (it brings the window back) and is
+// answered with Enter.
+void Frame::CloseMinimised(bool ask) {
+    AppProfile().WriteProfileInt("MainFrame", "ConfirmExit", ask);
     Start();
+    m_frame->Maximize(true);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->IsMaximized(); }));
+    PumpFor(300ms);
     std::string id = CommandOutput("xdotool getactivewindow");
     id.erase(id.find_last_not_of('\n') + 1);
     CommandOutput("xdotool windowminimize " + id);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->IsIconized(); }));
     PumpFor(500ms);
+    std::jthread user;
+    bool asked = false;
+    m_onDialog = [&](wxDialog*) {
+        asked = true;
+        // The user answers the question once it has the keyboard.
+        user = std::jthread([id] {
+            for (int i = 0; i < 100; ++i) {
+                std::string active = XdoTool({"getactivewindow"});
+                active.erase(active.find_last_not_of('\n') + 1);
+                if (!active.empty() && active != id) break;
+                std::this_thread::sleep_for(100ms);
+            }
+            std::this_thread::sleep_for(300ms);
+            XdoTool({"key", "Return"});
+        });
+        return static_cast<int>(wxID_NONE);
+    };
     m_frame->Close();  // as the window manager's close does
     ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }));
+    m_onDialog = nullptr;
+    EXPECT_EQ(asked, ask);
     EXPECT_EQ(CProfileStore(AppProfile().Path()).GetProfileInt("MainFrame", "iWinState", -1), 2);
 }
+
+TEST_F(Frame, AWindowClosedMinimisedStoresTheMinimisedState) { CloseMinimised(false); }
+
+TEST_F(Frame, AWindowClosedMinimisedAfterTheExitQuestionStoresTheMinimisedState) { CloseMinimised(true); }
 
 // A pane's stored folder was deleted: the pane opens the nearest folder above
 // it that exists, and its path box says so.

@@ -1,6 +1,7 @@
 // The program's message boxes on a 1280-pixel screen: a message with a word
-// longer than the screen (a long file name) wraps inside the box, met the
-// way a user meets it, by renaming a file to a name already taken.
+// longer than the screen (a long file name) wraps inside the box, and the
+// box shows the icon of its kind, met the way a user meets it, by renaming
+// a file to a name already taken.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -8,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/ui/main_frame.h"
@@ -28,6 +30,7 @@ struct SeenBox {
     bool seen = false;
     int x = 0, y = 0, width = 0, height = 0;
     std::string text;
+    int iconSize = 0;  // the largest picture shown in the box
     bool closing = false;
 };
 
@@ -45,6 +48,15 @@ void CollectText(GtkWidget* widget, gpointer data) {
     if (GTK_IS_CONTAINER(widget)) gtk_container_foreach(GTK_CONTAINER(widget), CollectText, data);
 }
 
+void FindIcon(GtkWidget* widget, gpointer data) {
+    if (GTK_IS_IMAGE(widget) && gtk_widget_get_mapped(widget) &&
+        gtk_image_get_storage_type(GTK_IMAGE(widget)) != GTK_IMAGE_EMPTY) {
+        int& size = *static_cast<int*>(data);
+        size = std::max(size, std::min(gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)));
+    }
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindIcon, data);
+}
+
 // A main-loop watcher: it also runs inside the box's own modal loop. Once
 // the box has been on screen a moment, it notes the box and presses Enter.
 gboolean WatchForBox(gpointer data) {
@@ -58,6 +70,7 @@ gboolean WatchForBox(gpointer data) {
     gtk_window_get_position(GTK_WINDOW(box), &seen->x, &seen->y);
     gtk_window_get_size(GTK_WINDOW(box), &seen->width, &seen->height);
     CollectText(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box)), &seen->text);
+    gtk_container_forall(GTK_CONTAINER(box), FindIcon, &seen->iconSize);
     seen->closing = true;
     wxUIActionSimulator().Char(WXK_RETURN);
     return G_SOURCE_CONTINUE;
@@ -104,6 +117,7 @@ TEST(MessageBoxes, ALongNameWrapsInsideTheScreen) {
 
     ASSERT_TRUE(seen.seen) << "no message box";
     EXPECT_NE(seen.text.find("already exists"), std::string::npos) << seen.text;
+    EXPECT_GE(seen.iconSize, 32) << "the box shows no icon of its kind";
     const wxRect screen = wxDisplay(0u).GetGeometry();
     EXPECT_LE(seen.width, screen.width);
     EXPECT_GE(seen.x, 0);

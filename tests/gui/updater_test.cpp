@@ -1,6 +1,8 @@
 // Check for Updates, the download and the alert popup against a loopback
 // server, with a program folder and feed key of the test's own.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -17,6 +19,7 @@
 #include "app/shared_state.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/options_dialog.h"
+#include "app/ui/startup_dlg.h"
 #include "app/ui/wx_ids.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "platform/installed_version.h"
@@ -49,6 +52,9 @@
 #include "updater/update_state.h"
 
 using namespace testsupport;
+
+// From GDK's X11 backend (its header would bring X11's macros into the tests).
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
 
 namespace {
 
@@ -88,14 +94,20 @@ struct UpdaterWindows : ::testing::Test {
     CMainFrame* frame = nullptr;
 
     void SetUp() override {
+        PrepareProgramFolder();
+        StartTheProgram();
+        UpdateFolders() = {programFolder, GetTempFolder(), "Halvergent"};
+    }
+    void PrepareProgramFolder() {
         ASSERT_TRUE(GenerateFeedKeyPair(privateKey, programFolder + kFeedPublicKeyFile));
         g_strProgramVersion = "2026.01.01";
         InitUpdater();
+    }
+    void StartTheProgram() {
         frame = StartProgram();
         ASSERT_NE(frame, nullptr);
         startAnswers = answer.titles();
         answered.clear();
-        UpdateFolders() = {programFolder, GetTempFolder(), "Halvergent"};
     }
     void TearDown() override {
         if (frame) frame->Destroy();
@@ -242,6 +254,36 @@ TEST_F(UpdaterWindows, NewerSignedReleaseDownloadsVerifiedFilesToTheDownloadedDi
     EXPECT_EQ(frame->m_nUpdateState, UPDATE_DOWNLOADED);
 }
 
+// A file the server fails to send: while the message says so, the download
+// dialog behind it shows the reason, every line of it inside the dialog.
+TEST_F(UpdaterWindows, TheReasonADownloadStoppedIsShownWhole) {
+    ServeRelease("2030.01.01", {{"a-file-with-a-rather-long-name-for-this-update.so", std::string(4000, 'L')}});
+    server.serve("/files/a-file-with-a-rather-long-name-for-this-update.so", "gone", 500);
+    std::string reason;
+    wxSize shown, whole;
+    bool inside = false;
+    inspect = [&](wxDialog*) {
+        CPT_DownloadUpdate* dlg = frame->m_pDownloadDlg;
+        auto* text = dlg ? dynamic_cast<wxStaticText*>(dlg->FindWindow(wxids::ToWx(55024))) : nullptr;
+        if (text) {
+            reason = text->GetLabel().utf8_string();
+            shown = text->GetSize();
+            whole = text->GetBestSize();
+            inside = wxRect(dlg->GetClientSize()).Contains(text->GetRect());
+        }
+        return static_cast<int>(wxID_OK);
+    };
+    CheckAndDownload();
+    ASSERT_TRUE(PumpUntil([&] { return !answered.empty(); }, std::chrono::seconds(15)));
+    EXPECT_NE(reason.find("a-file-with-a-rather-long-name"), std::string::npos) << reason;
+    EXPECT_GE(shown.y, whole.y) << "the reason is cut: " << reason;
+    EXPECT_GE(shown.x, whole.x) << "the reason is cut: " << reason;
+    EXPECT_TRUE(inside) << "the reason runs out of the dialog";
+    // A failed download ends the program.
+    ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }));
+    frame = nullptr;
+}
+
 TEST_F(UpdaterWindows, TamperedFileEndsInTheProblemDialogAndInstallsNothing) {
     program.write("TarskupdatePravolet", "old updater");
     ServeRelease("2030.01.01", {{"lib.so", "good"}, {"TarskupdatePravolet", "new updater"}});
@@ -362,6 +404,101 @@ TEST_F(UpdaterWindows, NewAlertShowsThePopupAtTheDetailsPaneOnceOnly) {
     RunStartupChecks();
     EXPECT_FALSE(frame->m_pAlertPopup->IsShown());
     EXPECT_EQ(server.hits("/alert.png"), 2);
+}
+
+// A first start whose checks reach the maker's server: the welcome dialog
+// comes first, and each window the start shows can be used in turn, clicked
+// by a user who answers whatever is on top.
+struct FirstStartAgainstTheServer : UpdaterWindows {
+    void SetUp() override {
+        ASSERT_TRUE(StartWindowManager());
+        PrepareProgramFolder();
+        // The start's own worker uses this folder and its key.
+        UpdateFolders() = {programFolder, GetTempFolder(), "Halvergent"};
+        ServeRelease("2030.01.01", {{"a.bin", "new a"}});
+        ServeAlert(server.baseUrl(), "2030-02-01", SolidPng(480, 240, 0x3366cc));
+        // The welcome dialog runs for real; the alert dialog is answered.
+        inspect = [](wxDialog* d) {
+            return static_cast<int>(dynamic_cast<CStartupDlg*>(d) ? wxID_NONE : wxID_CANCEL);
+        };
+    }
+    static unsigned long Xid(wxWindow* w) {
+        return gdk_x11_window_get_xid(gtk_widget_get_window(w->GetHandle()));
+    }
+    // Of the shown windows, the one the window manager keeps on top.
+    static wxWindow* OnTop(const std::vector<wxWindow*>& windows) {
+        const std::vector<unsigned long> stack = StackingOrder();
+        wxWindow* top = nullptr;
+        long topAt = -1;
+        for (wxWindow* w : windows) {
+            if (!w || !w->IsShownOnScreen()) continue;
+            const auto at = std::find(stack.begin(), stack.end(), Xid(w));
+            if (at != stack.end() && at - stack.begin() > topAt) {
+                top = w;
+                topAt = at - stack.begin();
+            }
+        }
+        return top;
+    }
+    std::vector<wxWindow*> StartWindows(wxWindow* startup) const {
+        CMainFrame* f = GetMainFrame();
+        if (!f) return {startup};
+        return {startup, f->m_pCheckingDlg, f->m_pUpdateAvailableDlg, f->m_pUpdateProblemDlg,
+                f->m_pNoUpdatesDlg, f->m_pPassiveUpdateDlg};
+    }
+};
+
+TEST_F(FirstStartAgainstTheServer, TheWelcomeDialogAndThenTheOfferAndTheAlertAnswerClicks) {
+    bool welcomed = false;
+    wxTheApp->CallAfter([&] {
+        // The welcome dialog is on screen while the start's checks reach the server.
+        CStartupDlg* startup = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if ((startup = dynamic_cast<CStartupDlg*>(w)) && startup->IsShownOnScreen()) return true;
+            return false;
+        }));
+        welcomed = true;
+        EXPECT_TRUE(PumpUntil([&] { return server.hits("/alert.png") > 0; }, std::chrono::seconds(20)));
+        PumpFor(std::chrono::milliseconds(2500));  // whatever the answers open is open now
+
+        wxWindow* top = OnTop(StartWindows(startup));
+        if (top != startup) {
+            ADD_FAILURE() << "\"" << (top ? top->GetLabel() : wxString("nothing")) << "\" covers the Startup dialog";
+            if (auto* offer = dynamic_cast<CPT_UpdateAvaibleDialog*>(top)) {
+                ClickAt(offer->FindWindow(wxids::ToWx(55001)));  // Not Now
+                EXPECT_TRUE(PumpUntil([&] { return !offer->IsShown(); }, std::chrono::seconds(2)))
+                    << "its Not Now does nothing";
+            }
+            startup->EndModal(wxID_OK);
+            return;
+        }
+        ClickAt(startup->FindWindow(wxID_OK));  // Continue
+        EXPECT_TRUE(PumpUntil([&] { return !startup->IsShown(); }, std::chrono::seconds(2)));
+    });
+    StartTheProgram();
+    ASSERT_TRUE(welcomed);
+    EXPECT_TRUE(g_bStartup);  // the box was left checked
+
+    // Then the offer, on top, answers its Not Now.
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateAvailableDlg); }, std::chrono::seconds(15)));
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(OnTop(StartWindows(nullptr)), frame->m_pUpdateAvailableDlg);
+    ClickAt(frame->m_pUpdateAvailableDlg->FindWindow(wxids::ToWx(55001)));
+    EXPECT_TRUE(PumpUntil([&] { return !Shown(frame->m_pUpdateAvailableDlg); }, std::chrono::seconds(3)));
+    EXPECT_EQ(frame->m_nUpdateState, UPDATE_AVAILABLE);
+
+    // And the alert popup's View Alert opens the alert dialog.
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_pAlertPopup && frame->m_pAlertPopup->IsShown(); }));
+    PumpFor(std::chrono::milliseconds(400));  // its slide
+    const auto& items = frame->m_pAlertPopup->Items();
+    const auto view = std::find_if(items.begin(), items.end(), [](const CMisXTPPopupControl::Item& i) {
+        return i.id == CMisXTPPopupControl::kViewAlertItem && i.link;
+    });
+    ASSERT_NE(view, items.end());
+    ClickAt(frame->m_pAlertPopup, view->rect.GetPosition() + view->rect.GetSize() / 2);
+    EXPECT_TRUE(PumpUntil([&] { return !answered.empty(); }, std::chrono::seconds(3)));
+    EXPECT_EQ(answered, std::vector<std::string>{"Tarsk Customer Alert"});
 }
 
 // While the download dialog is hidden, the Check for Updates command shows
@@ -499,7 +636,8 @@ TEST_F(UpdaterWindows, HugeAlertPictureIsRefusedWithoutDecodingIt) {
 }
 
 // A feed changed on the server after signing, or never signed: nothing of it
-// is used, its picture is not even fetched, and the problem dialog says why.
+// is used, its picture is not even fetched, and a message says why in the
+// alert's own words (the update problem dialog stays away).
 TEST_F(UpdaterWindows, AnAlertFeedWithoutAGoodSignatureShowsNothingAndSaysSo) {
     ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg != nullptr && g_pFilePropDlg->IsShownOnScreen(); }));
     LetTheOwnStartPass();
@@ -516,12 +654,31 @@ TEST_F(UpdaterWindows, AnAlertFeedWithoutAGoodSignatureShowsNothingAndSaysSo) {
         EXPECT_TRUE(frame->m_pAlertPopup == nullptr || !frame->m_pAlertPopup->IsShown());
         EXPECT_EQ(server.hits("/forged.png"), 0);
         EXPECT_EQ(GetLastAlertTime(), "");
-        ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateProblemDlg); }));
-        EXPECT_EQ(Reason(frame->m_pUpdateProblemDlg), "The customer alert is not signed by the maker.");
-        Press(frame->m_pUpdateProblemDlg, 55019);  // Finish
+        ASSERT_TRUE(PumpUntil([&] { return !answered.empty(); }));
+        EXPECT_EQ(answer.titles().back(), "Quorvane could not show the customer alert because: "
+                                          "The customer alert is not signed by the maker.");
         EXPECT_FALSE(Shown(frame->m_pUpdateProblemDlg));
+        answered.clear();
     }
-    EXPECT_TRUE(answered.empty());
+}
+
+// Both feeds refused at one start: the update problem dialog gives the
+// update's reason, and the alert's reason follows in its own message.
+TEST_F(UpdaterWindows, BothFeedsRefusedAreToldEachInItsOwnWords) {
+    LetTheOwnStartPass();
+    ServeRelease("2030.01.01", {});
+    server.serve(std::string(makerserver::kUpdateFeed) + ".sig", "", 404);
+    ServeAlert(server.baseUrl(), "2030-02-01", "not a picture", false);
+    server.serve(std::string(makerserver::kAlertFeed) + ".sig", "", 404);
+    g_bUpdateCheckOnStart = true;
+
+    RunStartupChecks();
+    ASSERT_TRUE(PumpUntil([&] { return Shown(frame->m_pUpdateProblemDlg) && !answered.empty(); },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(Reason(frame->m_pUpdateProblemDlg), "The update information is not signed by the maker.");
+    EXPECT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answer.titles().back(), "Quorvane could not show the customer alert because: "
+                                      "The customer alert is not signed by the maker.");
 }
 
 // A copy whose folder holds no maker's key cannot check anything: the first

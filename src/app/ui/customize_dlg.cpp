@@ -105,8 +105,9 @@ bool CCustomizeDlg::AddCommandToToolbar(wxToolBar* toolbar, int command) {
         for (const auto& [id, text] : category.commands) {
             if (id != command) continue;
             const int icon = MenuIconOf(id);
-            const wxBitmap bitmap = icon ? ResourceBitmap(icon, 32)
-                                         : wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(32, 32));
+            const wxBitmapBundle bitmap =
+                icon ? ResourceBundle(icon, 32)
+                     : wxArtProvider::GetBitmapBundle(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(32, 32));
             toolbar->AddTool(wxids::ToWx(id), wxString::FromUTF8(text), bitmap, wxString::FromUTF8(text));
             toolbar->Realize();
             // The frame makes room for the button beside the address box.

@@ -210,7 +210,7 @@ bool CMainFrame::CreateStandardToolBar() {
         {ids::ID_CONVERT_VIDEO_ON_DISK, "   Convert", ids::IDI_CONVERT, "Convert Video (F6)"},
     };
     for (const auto& b : before)
-        m_pToolBar->AddTool(wxids::ToWx(b.id), b.caption, ResourceBitmap(b.icon, 32), b.tooltip);
+        m_pToolBar->AddTool(wxids::ToWx(b.id), b.caption, ResourceBundle(b.icon, 32), b.tooltip);
 
     // Two empty labels keep 40 and 100 pixels free before Help.
     for (int width : {40, 100}) {
@@ -220,7 +220,7 @@ bool CMainFrame::CreateStandardToolBar() {
         SetNativeSizeRequest(spacer, width);
         m_pToolBar->AddControl(spacer);
     }
-    m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBitmap(ids::IDI_HELP, 32),
+    m_pToolBar->AddTool(wxids::ToWx(ids::ID_HELP_BUTTON), wxEmptyString, ResourceBundle(ids::IDI_HELP, 32),
                         "Help (F1)");
     // The toolbar's context menu offers Customize.
     BindToolBarContextMenu(m_pToolBar, [this] {
@@ -300,10 +300,10 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
         // sizes before the window is first laid out.
         const int client = std::max(kMinWindowSize.x, GetClientSize().x);
         int width = client - kUrlBoxMargin;
-        // Buttons added through Customize take their room from the box, so
-        // they stay on the bar.
-        if (m_pToolBar->GetToolsCount() > m_nStandardTools)
-            width = std::max(kMinUrlBoxWidth, std::min(width, client - ToolBarOthersWidth(m_pToolBar, 0)));
+        // The other tools keep their room: buttons added through Customize,
+        // and captions that grow with the desktop's text size, take it from
+        // the box, so every button stays on the bar.
+        width = std::max(kMinUrlBoxWidth, std::min(width, client - ToolBarOthersWidth(m_pToolBar, 0)));
         m_pUrlCombo->SetMinSize(wxSize(width, -1));
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
@@ -374,9 +374,11 @@ void CMainFrame::LoadSettings() {
     ReadGeneralSettings(profile);
 }
 
-bool CMainFrame::SaveSettings() {
+bool CMainFrame::SaveSettings() { return SaveSettings(CurrentPlacement()); }
+
+bool CMainFrame::SaveSettings(const WindowPlacement& placement) {
     MainWindowSnapshot window;
-    window.placement = CurrentPlacement();
+    window.placement = placement;
     const wxRect r = GetRect();
     window.windowRect = {r.x, r.y, r.x + r.width, r.y + r.height};
     if (m_pLeftView) window.leftPath = m_pLeftView->GetCurrentFolder().utf8_string();
@@ -433,6 +435,9 @@ void CMainFrame::RestoreWindowPosition() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The state the window had when the close was asked for: the question
+    // below brings a minimised window back before it is answered.
+    const WindowPlacement asked = CurrentPlacement();
     BeginModalSkinning();
     if (g_bConfirmExit && !g_bUpdateCancel && event.CanVeto()) {
         const int answer = wxMessageBox(AppString(ids::IDS_CONFIRM_EXIT), AppTitle(),
@@ -443,7 +448,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
-    if (!SaveSettings() && AppProfile().HasUnsavedChanges()) {
+    if (!SaveSettings(asked) && AppProfile().HasUnsavedChanges()) {
         // The file on disk stays as it was; what changed in this run is lost.
         const std::string why = AppProfile().FlushError();
         wxMessageBox(wxString::FromUTF8("The settings could not be saved to \"" + AppProfile().Path() + "\"" +

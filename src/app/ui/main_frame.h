@@ -53,6 +53,8 @@ public:
     void LoadSettings();
     // False when the settings file could not be written.
     bool SaveSettings();
+    // With the window's placement taken earlier (as it was before a question).
+    bool SaveSettings(const WindowPlacement& placement);
     void OnRestoreStartFolders();
     // Applies the placement stored at the last close, then shows the frame.
     void RestoreWindowPosition();

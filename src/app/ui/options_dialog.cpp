@@ -9,6 +9,7 @@
 
 #include "app/list_item_height.h"
 #include "app/ui/resource_icons.h"
+#include "platform/ui/native_size.h"
 #include "resources/string_table.h"
 
 namespace {
@@ -115,6 +116,20 @@ wxCoord CListBoxST::OnMeasureItem(size_t n) const {
     int w = 0, h = 0;
     GetTextExtent(n < m_items.size() && !m_items[n].text.empty() ? m_items[n].text : "Wy", &w, &h);
     return ListItemHeight(h, m_nIconHeight, m_bHasImageList);
+}
+
+int CListBoxST::WidthForItems() const {
+    int widest = 0;
+    for (const Item& item : m_items) {
+        int w = 0, h = 0;
+        GetTextExtent(item.text, &w, &h);
+        widest = std::max(widest, w);
+    }
+    // The icon column, a character's room after the text, the frame and a
+    // vertical scroll bar.
+    const int iconColumn = m_bHasImageList ? m_nIconWidth + 6 : 0;
+    return iconColumn + widest + GetCharWidth() + (GetSize().x - GetClientSize().x) +
+           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
 void CListBoxST::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
@@ -240,6 +255,7 @@ void COptionsDialog::OnInitDialog() {
     for (size_t i = 0; i < m_aPages.size(); ++i) {
         COptionsPage* page = m_aPages[i];
         page->CreatePage(this);
+        FitTextBoxesToTheirText(page);
         const int index = static_cast<int>(i);
         m_wndPageList->InsertString(index, page->m_strCaption, index);
         m_wndPageList->SetItemData(index, reinterpret_cast<std::intptr_t>(page));
@@ -247,8 +263,12 @@ void COptionsDialog::OnInitDialog() {
         page->Hide();
         if (index == m_nStartPage) m_wndPageList->SetSelection(index);
     }
-    // The page area grows to the largest page, so no page is cut off.
-    if (need != m_rcPage.GetSize()) {
+    // The page list is as wide as its longest caption in the font used, and
+    // the page area grows to the largest page, so nothing is cut off.
+    const int listWidth = m_wndPageList->WidthForItems();
+    if (need != m_rcPage.GetSize() || listWidth > m_wndPageList->GetMinSize().x) {
+        m_wndPageList->SetMinSize(wxSize(std::max(listWidth, m_wndPageList->GetMinSize().x),
+                                         m_wndPageList->GetMinSize().y));
         m_pageArea->SetMinSize(need);
         GetSizer()->SetSizeHints(this);
         Layout();

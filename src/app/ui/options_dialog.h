@@ -64,6 +64,8 @@ public:
     // Icon size from an image list of that size; 0 by 0 for none.
     void SetImageList(int iconWidth, int iconHeight);
     void SetFocusRectMode(int mode, bool repaint = true);
+    // The width that shows every item's icon and whole text.
+    int WidthForItems() const;
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;

@@ -78,3 +78,13 @@ wxBitmap ResourceBitmap(int iconId, int size) {
         bmp = Painted(bmp, c->second);
     return bmp;
 }
+
+wxBitmapBundle ResourceBundle(int iconId, int size) {
+    wxVector<wxBitmap> bitmaps;
+    for (int scale = 1; scale <= 3; ++scale) {
+        const wxBitmap bmp = ResourceBitmap(iconId, size * scale);
+        if (bmp.IsOk() && bmp.GetWidth() == size * scale) bitmaps.push_back(bmp);
+    }
+    if (bitmaps.empty()) return wxBitmapBundle(ResourceBitmap(iconId, size));
+    return wxBitmapBundle::FromBitmaps(bitmaps);
+}

@@ -11,6 +11,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <vector>
+
 #include "app/settings.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
@@ -19,11 +21,15 @@
 
 namespace {
 
+// While the welcome dialog is open: what waits for it to close.
+bool g_startupDialogOpen = false;
+std::vector<std::function<void()>> g_afterStartupDialog;
+
 wxStaticBoxSizer* Section(wxWindow* parent, const char* title, int icon,
                           std::initializer_list<const char*> texts, wxSizer** textColumn) {
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, parent, wxString::FromUTF8(title));
     wxWindow* b = box->GetStaticBox();
-    box->Add(new wxStaticBitmap(b, wxID_ANY, ResourceBitmap(icon, 32)), 0, wxALL, 6);
+    box->Add(new wxStaticBitmap(b, wxID_ANY, ResourceBundle(icon, 32)), 0, wxALL, 6);
     auto* column = new wxBoxSizer(wxVERTICAL);
     for (const char* t : texts) {
         auto* text = new wxStaticText(b, wxID_ANY, wxString::FromUTF8(t));
@@ -120,7 +126,21 @@ void ShowStartupDialogIfWanted() {
         e.Skip();
         if (e.IsShown()) dlg.CallAfter([&dlg] { dlg.Raise(); });
     });
+    g_startupDialogOpen = true;
     BeginModalSkinning();
     dlg.ShowModal();
     EndModalSkinning();
+    g_startupDialogOpen = false;
+    // What came meanwhile runs from the event loop, each in turn.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(g_afterStartupDialog);
+    for (auto& action : waiting) {
+        if (wxTheApp) wxTheApp->CallAfter(std::move(action));
+        else action();
+    }
+}
+
+void RunAfterStartupDialog(std::function<void()> action) {
+    if (g_startupDialogOpen) g_afterStartupDialog.push_back(std::move(action));
+    else action();
 }

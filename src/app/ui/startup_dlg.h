@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/dialog.h>
 
+#include <functional>
+
 class wxCheckBox;
 class wxHyperlinkCtrl;
 
@@ -21,3 +23,8 @@ public:
 
 // Shows the welcome dialog when g_bStartup is set (the start's last step).
 void ShowStartupDialogIfWanted();
+
+// Runs `action` now, or, while the welcome dialog is open, once it has closed
+// (in the order asked). The dialog is modal: a window opened on top of it
+// could not be used, so what the start's checks show waits for it.
+void RunAfterStartupDialog(std::function<void()> action);

@@ -433,6 +433,13 @@ void CShellListCtrl::SelectAll() {
 bool CShellListCtrl::PlaySelectedVideo() {
     const std::string path = GetFirstSelectedPath();
     if (IsPlayableFile(path)) {
+        // Without a program for the type the desktop would open nothing and
+        // say nothing: say it here.
+        if (ProgramsForFile(path).empty()) {
+            wxMessageBox(wxString::FromUTF8(NoPlayerText(path)), wxTheApp->GetAppDisplayName(),
+                         wxOK | wxICON_WARNING, wxGetTopLevelParent(this));
+            return false;
+        }
         return OpenDocument(path);
     }
     wxMessageBox("A video file must first be selected.", wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION,

@@ -1,6 +1,7 @@
 #include "platform/ui/native_size.h"
 
 #include <gtk/gtk.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -27,4 +28,18 @@ void LayOutBeforeFirstShow(wxTopLevelWindow* window) {
     gtk_widget_get_preferred_size(widget, &least, nullptr);
     GtkAllocation a{0, 0, std::max(width, least.width), std::max(height, least.height)};
     gtk_widget_size_allocate(widget, &a);
+}
+
+void FitTextBoxesToTheirText(wxWindow* parent) {
+    if (!parent) return;
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* text = wxDynamicCast(child, wxTextCtrl);
+        auto* widget = text && !text->IsMultiLine() ? static_cast<GtkWidget*>(text->GetHandle()) : nullptr;
+        if (widget) {
+            int least = 0, natural = 0;
+            gtk_widget_get_preferred_height(widget, &least, &natural);
+            if (least > text->GetBestSize().y) text->SetMinSize(wxSize(text->GetMinSize().x, least));
+        }
+        FitTextBoxesToTheirText(child);
+    }
 }

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kRedrawMs = 100;
 constexpr int kAnimationFrames = 8;
+constexpr int kProgressTextDialogUnits = 202;  // the text's width, from the font's size
 
 // One frame of the download animation: a ring of eight dots, one of them dark.
 wxBitmap AnimationFrame(int frame) {
@@ -73,7 +74,10 @@ CPT_DownloadUpdate::CPT_DownloadUpdate(wxWindow* parent)
     m_body->Add(m_wndProgress, 0, wxLEFT | wxRIGHT | wxTOP, 12);
     auto* progressRow = new wxBoxSizer(wxHORIZONTAL);
     m_wndIcon = new wxStaticBitmap(this, wxids::ToWx(55023), AnimationFrame(1));
-    m_wndProgressText = new wxStaticText(this, wxids::ToWx(55024), "", wxDefaultPosition, wxSize(330, 48));
+    // Three lines high, or as many as a reason needs (SetProgressText).
+    m_wndProgressText = new wxStaticText(this, wxids::ToWx(55024), "\n\n");
+    m_wndProgressText->SetMinSize(wxSize(ProgressTextWidth(), m_wndProgressText->GetBestSize().y));
+    m_wndProgressText->SetLabel("");
     progressRow->Add(m_wndIcon, 0, wxRIGHT, 8);
     progressRow->Add(m_wndProgressText, 1);
     m_body->Add(progressRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
@@ -126,7 +130,7 @@ void CPT_DownloadUpdate::DownloadUpdateFiles() {
         m_bProgressChanged = false;
     }
     m_strProgress.clear();
-    m_wndProgressText->SetLabel("");
+    SetProgressText("");
     m_timer.Start(kRedrawMs);
 
     m_worker = std::jthread([this, plan, alive = m_alive] {
@@ -167,7 +171,23 @@ void CPT_DownloadUpdate::ShowProgress() {
     }
     m_wndProgress->SetValue(static_cast<int>(std::min<std::int64_t>(p.bytesDone / 1000, m_wndProgress->GetRange())));
     m_strProgress = DownloadProgressText(p);
-    m_wndProgressText->SetLabel(wxString::FromUTF8(m_strProgress));
+    SetProgressText(m_strProgress);
+}
+
+int CPT_DownloadUpdate::ProgressTextWidth() const {
+    return ConvertDialogToPixels(wxSize(kProgressTextDialogUnits, 0)).x;
+}
+
+void CPT_DownloadUpdate::SetProgressText(const std::string& text) {
+    if (m_wndProgressText->GetLabel() == wxString::FromUTF8(text)) return;
+    m_wndProgressText->SetLabel(wxString::FromUTF8(text));
+    m_wndProgressText->Wrap(ProgressTextWidth());
+    // A reason longer than the room grows the dialog; it never shrinks under
+    // the user's eyes.
+    const wxSize need = GetSizer()->ComputeFittingClientSize(this);
+    const wxSize now = GetClientSize();
+    if (need.y > now.y || need.x > now.x) SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
+    Layout();
 }
 
 void CPT_DownloadUpdate::OnDownloadEnded(const UpdateDownloadOutcome& outcome) {
@@ -180,7 +200,7 @@ void CPT_DownloadUpdate::OnDownloadEnded(const UpdateDownloadOutcome& outcome) {
     // Why a file failed ("the server stopped sending") stays in the dialog.
     if (outcome.result == UpdateDownloadResult::Failed && !outcome.error.empty()) {
         m_strProgress = DownloadStoppedText(m_progress.name, outcome.error);
-        m_wndProgressText->SetLabel(wxString::FromUTF8(m_strProgress));
+        SetProgressText(m_strProgress);
     }
     if (!frame || frame->m_pDownloadDlg != this) return;
     switch (outcome.result) {

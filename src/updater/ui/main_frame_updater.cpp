@@ -2,6 +2,7 @@
 // state machine, the hand-off to the updater, the start-up worker's job and
 // the customer alert popup.
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "app/shared_state.h"
 #include "app/ui/app_strings.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/startup_dlg.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "platform/http_client.h"
 #include "platform/maker_server.h"
@@ -267,12 +269,20 @@ StartupWorker::Job CMainFrame::StartupJob() {
         StartupCallbacks callbacks;
         // The frame's destructor joins this worker before the frame goes, and
         // its queued calls go with it.
-        callbacks.requestUpdateCheck = [this] { CallAfter([this] { OnStartupUpdateCheck(); }); };
-        callbacks.showAlert = [this](const CustomerAlert& alert) {
-            CallAfter([this, alert] { OnCustomerAlert(alert); });
+        // What they show waits for the welcome dialog, which is modal.
+        const auto later = [this](std::function<void(CMainFrame*)> step) {
+            CallAfter([this, step] {
+                RunAfterStartupDialog([frame = wxWeakRef<CMainFrame>(this), step] {
+                    if (frame) step(frame.get());
+                });
+            });
         };
-        callbacks.alertProblem = [this](const std::string& problem, bool noKey) {
-            CallAfter([this, problem, noKey] { OnAlertFeedProblem(problem, noKey); });
+        callbacks.requestUpdateCheck = [later] { later([](CMainFrame* f) { f->OnStartupUpdateCheck(); }); };
+        callbacks.showAlert = [later](const CustomerAlert& alert) {
+            later([alert](CMainFrame* f) { f->OnCustomerAlert(alert); });
+        };
+        callbacks.alertProblem = [later](const std::string& problem, bool noKey) {
+            later([problem, noKey](CMainFrame* f) { f->OnAlertFeedProblem(problem, noKey); });
         };
         // The picture is decoded here, on the worker.
         callbacks.storePicture = [](const std::string& picture, const std::string& path) {
@@ -300,16 +310,22 @@ bool CMainFrame::OnCustomerAlert(const CustomerAlert& alert) {
 }
 
 void CMainFrame::OnAlertFeedProblem(const std::string& problem, bool noKey) {
-    // The check under way reports in the same dialog (and may say the same).
+    // The check under way says its own outcome first.
     if (m_nUpdateState == UPDATE_CHECKING) {
         g_pendingAlertProblem = {problem, noKey};
         return;
     }
+    // A missing key stops the update check as well: the problem dialog says
+    // it once for both, with the download page to mend it.
     if (noKey) {
         if (NoKeyAlreadyTold()) return;
         RecordNoKeyTold();
+        ShowUpdateProblem(problem);
+        return;
     }
-    ShowUpdateProblem(problem);
+    BeginModalSkinning();
+    wxMessageBox(wxString::FromUTF8(AlertProblemText(problem)), AppTitle(), wxOK | wxICON_WARNING, this);
+    EndModalSkinning();
 }
 
 void CMainFrame::OnPopupNotify(int itemId) {

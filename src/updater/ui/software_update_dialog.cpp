@@ -3,6 +3,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "app/ui/main_frame.h"
 #include "app/ui/resource_icons.h"
 #include "app/ui/wx_ids.h"
@@ -37,8 +39,11 @@ CSoftwareUpdateDialog::CSoftwareUpdateDialog(wxWindow* parent, int dialogId, con
 
 CMainFrame* CSoftwareUpdateDialog::Frame() const { return GetMainFrame(); }
 
+int CSoftwareUpdateDialog::TextWidth() const { return ConvertDialogToPixels(wxSize(221, 0)).x; }
+
 wxStaticText* CSoftwareUpdateDialog::AddText(const std::string& text, int id, int wrapWidth) {
     auto* label = new wxStaticText(this, id < 0 ? wxID_ANY : wxids::ToWx(id), wxString::FromUTF8(text));
+    if (wrapWidth < 0) wrapWidth = TextWidth();
     if (wrapWidth > 0) label->Wrap(wrapWidth);
     m_body->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 12);
     return label;
@@ -62,7 +67,7 @@ void CSoftwareUpdateDialog::FinishLayout() {
     all->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     all->Add(m_buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizer(all);
-    SetMinClientSize(wxSize(440, 300));
+    SetMinClientSize(wxSize(std::max(440, TextWidth() + 80), 300));
     Fit();
     CentreOnScreen();
 }

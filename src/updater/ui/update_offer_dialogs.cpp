@@ -21,7 +21,7 @@ CUpdateWarning::CUpdateWarning()
     auto* text = new wxStaticText(this, wxID_ANY,
                                   "Quorvane needs to be updated with this critical update. Please click "
                                   "the 'Continue' button to proceed.");
-    text->Wrap(380);
+    text->Wrap(ConvertDialogToPixels(wxSize(205, 0)).x);
     all->Add(text, 0, wxALL, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(this, wxID_OK, "Continue");
@@ -94,7 +94,7 @@ CPT_PassiveUpdateAvaibleDialog::CPT_PassiveUpdateAvaibleDialog(wxWindow* parent)
     m_wndHostingIcon = new wxStaticBitmap(this, 1017, ResourceBitmap(ids::IDI_MAINFRAME, 20));
     m_wndHostingNote = new wxStaticText(this, wxids::ToWx(55007),
                                         "This update is hosted on the publisher's download partner site.");
-    m_wndHostingNote->Wrap(330);  // the whole note, on more lines when needed
+    m_wndHostingNote->Wrap(TextWidth() - 30);  // the whole note, on more lines when needed
     row->Add(m_wndHostingIcon, 0, wxRIGHT, 6);
     row->Add(m_wndHostingNote, 1, wxALIGN_CENTER_VERTICAL);
     m_body->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);

@@ -75,7 +75,7 @@ CPT_WelcomeToSoftwareUpdate::CPT_WelcomeToSoftwareUpdate(wxWindow* parent) : CSo
 
 void CPT_WelcomeToSoftwareUpdate::SetReason(const std::string& reason) {
     m_wndReason->SetLabel(wxString::FromUTF8(reason.empty() ? "Connection problem" : reason));
-    m_wndReason->Wrap(360);
+    m_wndReason->Wrap(TextWidth());
     Layout();
     Fit();
 }

@@ -30,7 +30,11 @@ public:
     virtual void OnCancel() { Hide(); }
 
 protected:
-    wxStaticText* AddText(const std::string& text, int id = -1, int wrapWidth = 360);
+    // wrapWidth -1: the body's text width; 0: no wrapping.
+    wxStaticText* AddText(const std::string& text, int id = -1, int wrapWidth = -1);
+    // The width the body's texts wrap at, from the dialog's font (221
+    // dialog units), so larger text makes wider dialogs, not cut ones.
+    int TextWidth() const;
     wxButton* AddButton(int id, const char* label, std::function<void()> handler,
                         bool enabled = true, bool isDefault = false, bool bold = false);
     // Adds the text of the body to the sizer of the dialog; call once, last.
@@ -88,6 +92,10 @@ private:
     void OnTimer(wxTimerEvent& event);
     void AnimateIcon();
     void ShowProgress();
+    // The progress or the reason a download stopped, wrapped to the text's
+    // width; a longer text grows the dialog.
+    void SetProgressText(const std::string& text);
+    int ProgressTextWidth() const;
     void OnDownloadEnded(const UpdateDownloadOutcome& outcome);
 
     wxStaticText* m_wndTitle = nullptr;
