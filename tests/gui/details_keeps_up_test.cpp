@@ -204,6 +204,8 @@ TEST_F(DetailsKeepsUp, BeforeAnyChoiceTheValuesAreEmpty) {
     ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg && g_pFilePropDlg->IsShownOnScreen(); }));
     PumpFor(300ms);
     for (int id : {kModified, kSize, kCreated}) {
-        if (g_pFilePropDlg->IsControlShown(id)) EXPECT_EQ(Shown(id), "") << id;
+        if (g_pFilePropDlg->IsControlShown(id)) {
+            EXPECT_EQ(Shown(id), "") << id;
+        }
     }
 }

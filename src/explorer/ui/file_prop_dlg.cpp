@@ -6,7 +6,6 @@
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -28,6 +27,7 @@
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/ui/shell_file_icon.h"
+#include "platform/ui/text_scale.h"
 #include "resources/string_table.h"
 
 CFilePropDlg* g_pFilePropDlg = nullptr;
@@ -133,28 +133,18 @@ struct BitmapIcon : DetailsIcon {
     wxBitmap* bitmap;
 };
 
-// Point sizes that are 14 and 16 pixels at the usual 96 dots per inch, so
-// they follow the desktop's text scaling.
+// A sans serif 14 pixels high, 16 for the name, at the desktop's usual text
+// size; larger as the desktop's text is.
 wxFont DetailsTextFont(bool name) {
-    return wxFont(wxFontInfo(name ? 12.0 : 10.5).Family(wxFONTFAMILY_SWISS));
+    const int pixels = static_cast<int>(std::lround((name ? 16 : 14) * DesktopTextScale()));
+    return wxFont(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_SWISS));
 }
 
 constexpr int kDetailsPaneHeight = 152;
 
 }  // namespace
 
-double DetailsTextScale(const wxWindow* window) {
-    // The point-size font against the same font fixed at 14 pixels.
-    const wxFont fixed(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS));
-    wxClientDC dc(const_cast<wxWindow*>(window));
-    dc.SetFont(fixed);
-    const int base = dc.GetTextExtent("Ag").y;
-    dc.SetFont(DetailsTextFont(false));
-    const int now = dc.GetTextExtent("Ag").y;
-    const double scale = base > 0 ? static_cast<double>(now) / base : 1.0;
-    // A pixel or so is the fonts' own difference, not larger text.
-    return scale < 1.1 ? 1.0 : scale;
-}
+double DetailsTextScale(const wxWindow*) { return DesktopTextScale(); }
 
 int DetailsPaneHeight(const wxWindow* window) {
     return static_cast<int>(kDetailsPaneHeight * DetailsTextScale(window) + 0.5);
