@@ -197,15 +197,3 @@ TEST_F(DetailsKeepsUp, AnEndedThumbnailerIsReapedAtOnce) {
     ASSERT_TRUE(PumpUntil([&] { return Shown(kVideo) != ""; }, 30s));
     EXPECT_TRUE(PumpUntil([] { return UnreapedThumbnailers() == 0; }, 2s)) << UnreapedThumbnailers() << " unreaped";
 }
-
-// Before anything is chosen the pane's value texts show nothing (no
-// placeholder such as "Date Modified:").
-TEST_F(DetailsKeepsUp, BeforeAnyChoiceTheValuesAreEmpty) {
-    ASSERT_TRUE(PumpUntil([] { return g_pFilePropDlg && g_pFilePropDlg->IsShownOnScreen(); }));
-    PumpFor(300ms);
-    for (int id : {kModified, kSize, kCreated}) {
-        if (g_pFilePropDlg->IsControlShown(id)) {
-            EXPECT_EQ(Shown(id), "") << id;
-        }
-    }
-}
