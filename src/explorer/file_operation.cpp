@@ -86,6 +86,19 @@ int Place(const std::string& temp, const std::string& target, bool replace) {
     return RenameNoReplace(temp, target);
 }
 
+// Renames the folder `from` to the free name `to`, never replacing.
+int PlaceFolder(const std::string& from, const std::string& to) {
+    const int e = RenameNoReplace(from, to);
+    if (e != EPERM) return e;
+    // A file system without no-replace renames cannot link a folder: an
+    // empty folder claims the name, then the rename replaces only that.
+    if (mkdir(to.c_str(), 0700) != 0) return errno;
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int r = errno;
+    rmdir(to.c_str());
+    return r;
+}
+
 // Writes `source` into the new staging file `temp`, held by `hold` (open on
 // success) until the caller has put it in place.
 int CopyFileData(const std::string& source, const std::string& temp, const struct stat& st, int& hold) {
@@ -164,7 +177,71 @@ bool Stops(const FileOpOutcome& r, FileOpOutcome& total) {
     return false;
 }
 
-FileOpOutcome CopyRec(const std::string& source, const std::string& target, const AskReplace& ask) {
+FileOpOutcome CopyRec(const std::string& source, const std::string& target, const AskReplace& ask,
+                      bool inStaging = false);
+
+// Copies the entries of the folder `source` into the folder `target`. Goes
+// on past items that cannot be copied (listed in notCopied); a cancel ends it.
+FileOpOutcome CopyFolderEntries(const std::string& source, const std::string& target, const AskReplace& ask,
+                                bool inStaging, int& readError) {
+    const std::vector<std::string> names = ChildNames(source, readError);
+    FileOpOutcome total = Outcome(FileOpResult::Done, target);
+    if (readError) return total;
+    std::vector<FileOpOutcome> notCopied;
+    for (const auto& name : names) {
+        FileOpOutcome r = CopyRec(Child(source, name), Child(target, name), ask, inStaging);
+        if (r.result == FileOpResult::Failed) {
+            // Go on with the rest; remember what is missing.
+            if (r.notCopied.empty()) notCopied.push_back(std::move(r));
+            else for (auto& inner : r.notCopied) notCopied.push_back(std::move(inner));
+            continue;
+        }
+        if (Stops(r, total)) {
+            total.notCopied = std::move(notCopied);
+            return total;
+        }
+    }
+    if (!notCopied.empty()) {
+        total.result = FileOpResult::Failed;
+        total.error = notCopied.front().error;
+        total.notCopied = std::move(notCopied);
+    }
+    return total;
+}
+
+void CopyFolderLook(const std::string& target, const struct stat& st) {
+    chmod(target.c_str(), st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// A new folder is built under a hidden staging name, held while it is
+// built, and takes its name only once everything in it is copied: a copy
+// cut short leaves a staging folder that a later clean-up removes, never a
+// folder that looks whole. One that is cancelled or cannot be read is
+// removed at once.
+FileOpOutcome CopyNewFolder(const std::string& source, const std::string& target, const struct stat& st,
+                            const AskReplace& ask) {
+    const std::string staging = TempSibling(target);
+    const int hold = CreateHeldStagingFolder(staging);
+    if (hold < 0) return Failed(target, errno);
+    int readError = 0;
+    FileOpOutcome total = CopyFolderEntries(source, staging, ask, true, readError);
+    int error = readError;
+    if (!error && total.result != FileOpResult::Cancelled) {
+        CopyFolderLook(staging, st);
+        error = PlaceFolder(staging, target);
+    }
+    if (error || total.result == FileOpResult::Cancelled) RemoveOwnFolderTree(staging);
+    close(hold);
+    if (error) return Failed(target, error);
+    total.target = target;
+    for (FileOpOutcome& r : total.notCopied)
+        if (r.target.compare(0, staging.size() + 1, staging + "/") == 0) r.target = target + r.target.substr(staging.size());
+    return total;
+}
+
+FileOpOutcome CopyRec(const std::string& source, const std::string& target, const AskReplace& ask, bool inStaging) {
     struct stat st, dst;
     if (lstat(source.c_str(), &st) != 0) return Outcome(FileOpResult::Missing, target);
     bool replace = false;
@@ -174,37 +251,17 @@ FileOpOutcome CopyRec(const std::string& source, const std::string& target, cons
         if (!replace) return c;
     }
     if (S_ISDIR(st.st_mode)) {
-        if (!exists && mkdir(target.c_str(), (st.st_mode & 07777) | 0700) != 0) return Failed(target, errno);
+        if (!exists && !inStaging) return CopyNewFolder(source, target, st, ask);
+        if (!exists && mkdir(target.c_str(), 0700) != 0) return Failed(target, errno);
         if (exists) RemoveCopyDebris(target);  // merging into a folder a killed copy may have left
-        int error = 0;
-        const std::vector<std::string> names = ChildNames(source, error);
-        if (error) {
+        int readError = 0;
+        FileOpOutcome total = CopyFolderEntries(source, target, ask, inStaging, readError);
+        if (readError) {
             if (!exists) rmdir(target.c_str());  // no empty stand-in for what was not read
-            return Failed(target, error);
+            return Failed(target, readError);
         }
-        FileOpOutcome total = Outcome(FileOpResult::Done, target);
-        std::vector<FileOpOutcome> notCopied;
-        for (const auto& name : names) {
-            FileOpOutcome r = CopyRec(Child(source, name), Child(target, name), ask);
-            if (r.result == FileOpResult::Failed) {
-                // Go on with the rest; remember what is missing.
-                if (r.notCopied.empty()) notCopied.push_back(std::move(r));
-                else for (auto& inner : r.notCopied) notCopied.push_back(std::move(inner));
-                continue;
-            }
-            if (Stops(r, total)) {
-                total.notCopied = std::move(notCopied);
-                return total;
-            }
-        }
-        if (!notCopied.empty()) {
-            total.result = FileOpResult::Failed;
-            total.error = notCopied.front().error;
-            total.notCopied = std::move(notCopied);
-        }
-        chmod(target.c_str(), st.st_mode & 07777);
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        if (total.result == FileOpResult::Cancelled) return total;
+        CopyFolderLook(target, st);
         return total;
     }
     const std::string temp = TempSibling(target);
@@ -248,14 +305,8 @@ FileOpOutcome MoveRec(const std::string& source, const std::string& target, cons
         if (r.result == FileOpResult::Done && unlink(source.c_str()) != 0) return Failed(target, errno);
         return r;
     }
-    const int e = RenameNoReplace(source, target);
+    const int e = S_ISDIR(st.st_mode) ? PlaceFolder(source, target) : RenameNoReplace(source, target);
     if (e == 0) return Outcome(FileOpResult::Done, target);
-    if (e == EPERM && S_ISDIR(st.st_mode)) {
-        // A file system without no-replace renames cannot link a folder: an
-        // empty folder claims the name, then the rename replaces only that.
-        if (mkdir(target.c_str(), 0700) != 0) return Failed(target, errno);
-        return rename(source.c_str(), target.c_str()) == 0 ? Outcome(FileOpResult::Done, target) : Failed(target, errno);
-    }
     if (e != EXDEV) return Failed(target, e);
     // Another file system: copy, then remove what was copied.
     if (S_ISDIR(st.st_mode)) {
@@ -330,7 +381,10 @@ bool IsCopyStagingName(const std::string& name) {
     return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 
-void RemoveCopyDebris(const std::string& folder) { RemoveAbandonedStagingFiles(folder, IsCopyStagingName); }
+void RemoveCopyDebris(const std::string& folder) {
+    RemoveAbandonedStagingFiles(folder, IsCopyStagingName);
+    RemoveAbandonedStagingFolders(folder, IsCopyStagingName);
+}
 
 FileOpOutcome CopyItem(const std::string& source, const std::string& target, const AskReplace& ask) {
     const std::string s = WithoutTrailingSlash(source), t = WithoutTrailingSlash(target);

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+#include "explorer/file_operation.h"
+
 namespace {
 
 bool IsDotOrDotDot(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
@@ -70,8 +72,19 @@ FolderEntries ReadFolderEntries(const std::string& path, unsigned enumFlags) {
             if (own >= 0) close(own);
             return;
         }
-        while (const dirent* e = readdir(dir)) add(e->d_name);
+        std::vector<std::string> staging;
+        while (const dirent* e = readdir(dir)) {
+            if (IsCopyStagingName(e->d_name)) staging.push_back(e->d_name);
+            else add(e->d_name);
+        }
         closedir(dir);
+        if (staging.empty()) return;
+        // A folder that is shown loses what copies killed mid-way left in it;
+        // what copies still running hold stays, and is shown.
+        RemoveCopyDebris(path);
+        struct stat st;
+        for (const std::string& name : staging)
+            if (fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) add(name.c_str());
     });
 }
 

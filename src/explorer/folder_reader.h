@@ -18,6 +18,8 @@ struct FolderEntries {
 };
 
 // Every entry of `path` that the enumeration flags (shcontf) let through.
+// Reading a folder whole first removes what copies killed mid-way left in it
+// (RemoveCopyDebris), so a folder that is shown holds no such debris.
 FolderEntries ReadFolderEntries(const std::string& path, unsigned enumFlags);
 // The entries of `path` among `names` that exist now and pass the flags; a
 // name that is gone has no row.

@@ -3,6 +3,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cctype>
+
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -57,6 +59,25 @@ std::string FormatNumber(int64_t value, const LocaleData& locale) {
         out += digits[i];
     }
     return negative ? "-" + out : out;
+}
+
+std::string LocaleLeadingNumber(const std::string& text, const LocaleData& locale) {
+    const auto digitsFrom = [&](size_t i) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i;
+    };
+    const size_t whole = digitsFrom(0);
+    if (whole == 0 || whole > 18) return text;
+    size_t end = whole;
+    std::string fraction;
+    if (end < text.size() && text[end] == '.') {
+        end = digitsFrom(whole + 1);
+        if (end == whole + 1) return text;
+        fraction = locale.decimalSeparator + text.substr(whole + 1, end - whole - 1);
+    }
+    // Glued to letters ("1k", "1e") it is no plain number.
+    if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) return text;
+    return FormatNumber(std::stoll(text.substr(0, whole)), locale) + fraction + text.substr(end);
 }
 
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale) {
@@ -209,6 +230,8 @@ LocaleData LocaleData::ForLocale(const std::string& name) {
     d.pm = nl_langinfo_l(PM_STR, loc);
     d.thousandsSeparator = nl_langinfo_l(THOUSEP, loc);
     if (d.thousandsSeparator.empty()) d.thousandsSeparator = ",";
+    d.decimalSeparator = nl_langinfo_l(RADIXCHAR, loc);
+    if (d.decimalSeparator.empty()) d.decimalSeparator = ".";
     // The long date as the locale writes it; the C library has no such
     // format, only the short one, whose field order is the fallback.
     std::string timeName = name;  // "": the environment's, as newlocale takes it

@@ -19,6 +19,7 @@ struct LocaleData {
     std::string am = "AM";
     std::string pm = "PM";
     std::string thousandsSeparator = ",";
+    std::string decimalSeparator = ".";
 
     // The user's locale as the environment sets it, read once.
     static const LocaleData& User();
@@ -36,6 +37,11 @@ std::string LongDateFromCldr(const std::string& pattern);
 
 // A whole number with the locale's thousands separator, in groups of three.
 std::string FormatNumber(int64_t value, const LocaleData& locale);
+// The number that a text starts with ("29.97 fps", "1520 kbps"), written as
+// FormatNumber writes it with the locale's decimal separator; the rest of
+// the text as it stands. A text that starts with no plain number ("N/A",
+// "1k", "1e+03") is left as it is.
+std::string LocaleLeadingNumber(const std::string& text, const LocaleData& locale);
 // "%s KB" of (bytes + 1024) / 1024.
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale);
 // The long date of a local time by the locale's pattern; text inside single

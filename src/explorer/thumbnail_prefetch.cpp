@@ -27,3 +27,5 @@ ChildProcess CThumbnailPrefetch::Take(const std::string& video) {
     m_video.clear();
     return std::move(m_child);
 }
+
+bool CThumbnailPrefetch::Running() { return m_child.Started() && !m_child.HasEnded(); }

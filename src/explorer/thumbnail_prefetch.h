@@ -23,6 +23,9 @@ public:
     // Hands over the child started for `video`, running or ended, for the
     // details job to wait for; a child that never started when there is none.
     ChildProcess Take(const std::string& video);
+    // True while the child runs; one that has ended is reaped here (its
+    // exit code stays for Take).
+    bool Running();
 
 private:
     void End();

@@ -19,9 +19,24 @@ int CreateHeldStagingFile(const std::string& path, mode_t mode);
 // be told (it is then left alone). False for a file that nobody holds.
 bool StagingFileIsHeld(const std::string& path);
 
+// A staging folder: a folder built under a temporary name and renamed into
+// place once whole. Makes the folder `path` (which must not exist), mode 0700,
+// and holds it as CreateHeldStagingFile does; the descriptor (an open
+// directory), or -1 with errno.
+int CreateHeldStagingFolder(const std::string& path);
+
+// Removes the folder `path` and everything in it that belongs to this user,
+// without following links or leaving its file system; what is not ours stays
+// (and with it the folders above it). True when `path` is gone.
+bool RemoveOwnFolderTree(const std::string& path);
+
 // Removes the regular files of `folder` whose names `isStagingName` accepts,
 // that belong to this user and that nobody holds; returns the names removed.
 // Anything else (folders, links, held files, other users' files, names not
 // accepted) stays untouched.
 std::vector<std::string> RemoveAbandonedStagingFiles(const std::string& folder,
                                                      const std::function<bool(const std::string& name)>& isStagingName);
+// The same for staging folders: each one of this user's that nobody holds is
+// removed with what it holds (RemoveOwnFolderTree); returns the names removed.
+std::vector<std::string> RemoveAbandonedStagingFolders(const std::string& folder,
+                                                       const std::function<bool(const std::string& name)>& isStagingName);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/ui/main_frame.h"
 #include "explorer/ui/file_prop_dlg.h"
@@ -61,6 +62,24 @@ int ThumbnailersFor(const std::string& video) {
 }
 
 wxString Shown(int id) { return g_pFilePropDlg->GetControlText(id); }
+
+// Thumbnail executables of ours that have ended and wait to be reaped.
+int UnreapedThumbnailers() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(Derovudadar)") == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        if (state == 'Z' && parent == static_cast<long>(getpid())) ++n;
+    }
+    return n;
+}
 
 class DetailsKeepsUp : public RunningProgram {
 protected:
@@ -166,4 +185,15 @@ TEST_F(DetailsKeepsUp, SlideShowHoldsWhileTheWindowIsMinimised) {
     EXPECT_EQ(Shown(kFrameTime), first) << "the slide show stepped on while minimised";
     // In sight again, it goes on.
     EXPECT_TRUE(PumpUntil([&] { return Shown(kFrameTime) != first; }, 8s));
+}
+
+// The thumbnail executable that made the strip of the video the selection
+// rests on is reaped as soon as it ends, not when the next video is chosen.
+TEST_F(DetailsKeepsUp, AnEndedThumbnailerIsReapedAtOnce) {
+    TempDir videos;
+    MakeClip(videos.file("a.mp4"), "64x48", 1);
+    Show(g_pLeftView, videos, 1);
+    ClickRow(List(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(kVideo) != ""; }, 30s));
+    EXPECT_TRUE(PumpUntil([] { return UnreapedThumbnailers() == 0; }, 2s)) << UnreapedThumbnailers() << " unreaped";
 }

@@ -347,6 +347,29 @@ TEST_F(FileListItems, CutItemsLookCutInTheIconViews) {
     EXPECT_GT(DarkNamePixels(list, 1), 0);
 }
 
+// The cut look goes with the file: moved away by another program and back,
+// the file is drawn as any other.
+TEST_F(FileListItems, ACutFileMovedAwayAndBackLosesTheCutLook) {
+    TempDir dir, away;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) dir.write(name, "x");
+    CShellListCtrl* list = Show(dir.path(), 3);
+    wxButton* views = g_pLeftView->m_btnViews;
+    Click(views, wxPoint(views->GetSize().x / 2, views->GetSize().y / 2));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetView() == CShellListCtrl::LargeIcons; }));
+    ClickRow(list, 0);
+    Type('X', wxMOD_CONTROL);
+    ClickRow(list, 2);
+    PumpFor(200ms);
+    ASSERT_EQ(DarkNamePixels(list, 0), 0) << "a.mp4 has no cut look";
+
+    fs::rename(dir.file("a.mp4"), away.file("a.mp4"));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 2; }, 10s));
+    fs::rename(away.file("a.mp4"), dir.file("a.mp4"));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
+    PumpFor(300ms);
+    EXPECT_GT(DarkNamePixels(list, 0), 0) << "a.mp4 keeps the cut look";
+}
+
 TEST_F(FileListItems, AltF12WalksTheSelectionUpAndDownUntilPressedAgain) {
     TempDir dir;
     for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4"}) dir.write(name, "x");

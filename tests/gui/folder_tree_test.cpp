@@ -134,4 +134,43 @@ TEST_F(FolderTree, PopupClosesWhenThePointerMovesAway) {
     EXPECT_EQ(Folder(), dir.path().string());
 }
 
+// The folders under the tree's item, as the tree lists them.
+std::vector<std::string> ChildTexts(CPT_TreeList* tree, const wxTreeItemId& item) {
+    std::vector<std::string> texts;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+        texts.push_back(tree->GetItemText(c).utf8_string());
+    return texts;
+}
+
+// A folder beside a file archive of its own name is left out of the tree;
+// a folder made while the tree's branch is open, and opened from the list,
+// takes its place in name order.
+TEST_F(FolderTree, FoldersStayInNameOrderAndTheTwinOfAnArchiveIsLeftOut) {
+    TempDir dir;
+    for (const char* folder : {"Gamma", "Alpha", "Clips", "Album", "Album.zip", "Alpha/inner"})
+        fs::create_directories(dir.path() / folder);
+    dir.write("Clips.zip", "PK");
+    Show(g_pLeftView, dir, 6);
+    CPT_TreeList* tree = g_pLeftView->m_wndFolderTree;
+    const wxTreeItemId top = tree->GetSelection();
+    ASSERT_EQ(tree->GetSelectedFolderPath(), dir.path().string());
+    EXPECT_EQ(ChildTexts(tree, top), (std::vector<std::string>{"Album", "Album.zip", "Alpha", "Gamma"}));
+
+    // In Alpha, while another program makes Beta beside it; back up, and
+    // Beta opened from the list.
+    ASSERT_TRUE(g_pLeftView->SelectPath(wxString::FromUTF8(dir.file("Alpha"))));
+    ASSERT_TRUE(PumpUntil([] { return g_pLeftView->m_wndList->GetItemCount() == 1; }));
+    fs::create_directories(dir.path() / "Beta");
+    Show(g_pLeftView, dir, 7);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    int beta = -1;
+    for (int r = 0; r < list->GetItemCount(); ++r)
+        if (list->Rows()[r].item.name == "Beta") beta = r;
+    ASSERT_GE(beta, 0);
+    ClickRow(list, beta, false, true);
+    ASSERT_TRUE(PumpUntil([&] { return Folder() == dir.file("Beta"); }));
+    EXPECT_EQ(ChildTexts(tree, top), (std::vector<std::string>{"Album", "Album.zip", "Alpha", "Beta", "Gamma"}));
+}
+
 }  // namespace

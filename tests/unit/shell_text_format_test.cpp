@@ -111,3 +111,25 @@ TEST(DateText, InstalledLocalesWriteTheirOwnLongDate) {
     }
     EXPECT_EQ(FormatTime(saturday, LocaleData::ForLocale("de_DE.UTF-8")), "15:04");
 }
+
+// The details pane's numbers read as the lists' do: the locale's separators.
+TEST(NumberText, LeadingNumbersTakeTheLocalesSeparators) {
+    const LocaleData en, de = LocaleData::ForLocale("de_DE.UTF-8"), fr = LocaleData::ForLocale("fr_FR.UTF-8");
+    ASSERT_EQ(de.decimalSeparator, ",") << "de_DE is not installed (scripts/setup installs locales-all)";
+    struct Case { const LocaleData* locale; const char* text; const char* shown; } cases[] = {
+        {&en, "29.97 frames/second", "29.97 frames/second"},
+        {&de, "29.97 frames/second", "29,97 frames/second"},
+        {&fr, "29.97 frames/second", "29,97 frames/second"},
+        {&de, "1520 kbps", "1.520 kbps"},
+        {&en, "1520 kbps", "1,520 kbps"},
+        {&de, "25 frames/second", "25 frames/second"},
+        // Not plain numbers: as they stand.
+        {&de, " frames/second", " frames/second"},
+        {&de, "1k frames/second", "1k frames/second"},
+        {&de, "1e+03 frames/second", "1e+03 frames/second"},
+        {&de, "N/A", "N/A"},
+        {&de, "12. kbps", "12. kbps"},
+        {&de, "1.2.3 kbps", "1.2.3 kbps"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocaleLeadingNumber(c.text, *c.locale), c.shown) << c.text;
+}

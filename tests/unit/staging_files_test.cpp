@@ -1,6 +1,6 @@
-// Staging files left by a copy that was killed: the next copy into their
-// folder removes them, while a staging file that a running copy holds and the
-// user's own files stay.
+// Staging files and folders left by a copy that was killed: showing their
+// folder or the next copy into it removes them, while what a running copy
+// holds, other users' staging and the user's own files stay.
 #include "platform/staging_files.h"
 
 #include <dirent.h>
@@ -17,6 +17,7 @@
 
 #include "explorer/file_batch.h"
 #include "explorer/file_operation.h"
+#include "explorer/folder_reader.h"
 #include "support/temp_dir.h"
 
 using namespace std::chrono_literals;
@@ -40,37 +41,37 @@ std::string StagingIn(const std::string& folder) {
     return {};
 }
 
-// A child process that copies `source` into `folder`; killed with SIGKILL as
-// soon as a staging file shows in `watched`. The staging name left there, or
-// empty when the copy got past its last one first.
-std::string KillCopyMidWay(const std::string& source, const std::string& folder, const std::string& watched) {
+// A child process that copies the folder `source` into `folder`, killed with
+// SIGKILL once two files of the copy are written. False when the copy ended
+// first.
+bool KillCopyMidWay(const std::string& source, const std::string& folder) {
     const pid_t child = fork();
     if (child == 0) {
         CopyIntoFolder(source, folder, nullptr);
         _exit(0);
     }
-    std::string staging;
     const auto until = std::chrono::steady_clock::now() + 20s;
-    while (staging.empty() && std::chrono::steady_clock::now() < until) {
-        staging = StagingIn(watched);
-        int status;
-        if (staging.empty() && waitpid(child, &status, WNOHANG) == child) return {};
-    }
+    const auto underWay = [&] {
+        for (const auto& n : Names(folder))
+            if (Names(folder + "/" + n).size() >= 2) return true;
+        return false;
+    };
+    int status;
+    while (!underWay() && std::chrono::steady_clock::now() < until)
+        if (waitpid(child, &status, WNOHANG) == child) return false;
     kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    // The file seen may have been a small one, renamed before the kill
-    // landed; whatever staging file is left now is the debris.
-    return StagingIn(watched);
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
 }
 
-// A child process that holds a staging file as a running copy does, until killed.
-pid_t HoldStagingFile(const std::string& path) {
+// A child process that holds a staging file or folder as a running copy
+// does, until killed.
+pid_t HoldStaging(const std::string& path, bool folder) {
     int ready[2];
     if (pipe(ready) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
         close(ready[0]);
-        const int fd = CreateHeldStagingFile(path, 0600);
+        const int fd = folder ? CreateHeldStagingFolder(path) : CreateHeldStagingFile(path, 0600);
         [[maybe_unused]] ssize_t n = write(ready[1], fd >= 0 ? "y" : "n", 1);
         pause();
         _exit(0);
@@ -81,50 +82,83 @@ pid_t HoldStagingFile(const std::string& path) {
     close(ready[0]);
     return c == 'y' ? child : -1;
 }
+pid_t HoldStagingFile(const std::string& path) { return HoldStaging(path, false); }
+pid_t HoldStagingFolder(const std::string& path) { return HoldStaging(path, true); }
 }  // namespace
 
-TEST(StagingFiles, AKilledFolderCopyLeavesDebrisThatTheNextCopyRemoves) {
+// A folder copy killed mid-way leaves no folder under the copy's name, only
+// a hidden staging folder; showing the folder or copying into it again
+// removes that, while what a running copy holds, other users' staging
+// folders and the user's own files stay.
+TEST(StagingFiles, AKilledFolderCopyLeavesOnlyStagingThatShowingOrCopyingRemoves) {
     TempDir src, dst;
     std::string big(1 << 20, 'v');
-    {
-        std::ofstream out(src.file("big.bin"), std::ios::binary);
-        for (int i = 0; i < 96; ++i) out << big;
+    for (int i = 0; i < 24; ++i) {
+        std::ofstream out(src.file("part" + std::to_string(i) + ".bin"), std::ios::binary);
+        for (int k = 0; k < 4; ++k) out << big;
     }
-    src.write("small.txt", "s");
-    const std::string copied = dst.file(src.path().filename().string());
+    const std::string name = src.path().filename().string(), copied = dst.file(name);
 
-    std::string debris;
-    for (int attempt = 0; attempt < 50 && debris.empty(); ++attempt) {
+    bool killed = false;
+    for (int attempt = 0; attempt < 20 && !killed; ++attempt) {
         std::filesystem::remove_all(copied);
-        debris = KillCopyMidWay(src.path().string(), dst.path().string(), copied);
+        killed = KillCopyMidWay(src.path().string(), dst.path().string());
     }
-    ASSERT_FALSE(debris.empty()) << "the copy always finished before it could be killed";
-    EXPECT_FALSE(StagingFileIsHeld(copied + "/" + debris)) << "the killed copy's lock went with it";
+    ASSERT_TRUE(killed) << "the copy always finished before it could be killed";
+    ASSERT_FALSE(std::filesystem::exists(copied)) << "a half copy took the folder's name";
+    const std::string debris = StagingIn(dst.path().string());
+    ASSERT_FALSE(debris.empty());
+    ASSERT_TRUE(std::filesystem::is_directory(dst.file(debris)));
+    EXPECT_FALSE(StagingFileIsHeld(dst.file(debris))) << "the killed copy's lock went with it";
 
-    // Beside it: a running copy's staging file, and the user's own files.
-    const std::string held = copied + "/.other.mp4.qv-part-999999-1";
-    const pid_t running = HoldStagingFile(held);
-    ASSERT_GT(running, 0);
-    EXPECT_TRUE(StagingFileIsHeld(held));
-    std::ofstream(copied + "/.notes.qv-part-mine") << "user";
-    std::ofstream(copied + "/clip.qv-part-1-2") << "user";
-    std::ofstream(copied + "/.plain") << "user";
+    // Beside it: a running copy's staging file and folder, another user's
+    // staging folder, and the user's own files.
+    const pid_t runningFile = HoldStagingFile(dst.file(".other.mp4.qv-part-999999-1"));
+    const pid_t runningFolder = HoldStagingFolder(dst.file(".album.qv-part-999999-2"));
+    ASSERT_GT(runningFile, 0);
+    ASSERT_GT(runningFolder, 0);
+    std::filesystem::create_directories(dst.file(".theirs.qv-part-999998-1/in"));
+    if (geteuid() == 0) {
+        for (const char* p : {".theirs.qv-part-999998-1", ".theirs.qv-part-999998-1/in"})
+            ASSERT_EQ(lchown(dst.file(p).c_str(), 65534, 65534), 0);
+    }
+    std::ofstream(dst.file(".notes.qv-part-mine")) << "user";
+    std::filesystem::create_directories(dst.file("clip.qv-part-1-2"));
+    std::ofstream(dst.file(".plain")) << "user";
+    const std::set<std::string> stays = {".other.mp4.qv-part-999999-1", ".album.qv-part-999999-2",
+                                         ".notes.qv-part-mine", "clip.qv-part-1-2", ".plain"};
 
+    // Shown: the debris is gone from the folder and from its rows.
+    const FolderEntries shown = ReadFolderEntries(dst.path().string(), shcontf::FOLDERS | shcontf::NONFOLDERS |
+                                                                           shcontf::INCLUDEHIDDEN);
+    ASSERT_TRUE(shown.ok);
+    std::set<std::string> rows;
+    for (const ShellRow& row : shown.rows) rows.insert(row.item.name);
+    std::set<std::string> expected = stays;
+    if (geteuid() == 0) expected.insert(".theirs.qv-part-999998-1");
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Names(dst.path().string()), expected);
+
+    // Pasted again: one whole folder under its own name.
+    const FileBatchReport again = PastePathList(src.path().string() + ";", dst.path().string(), false, nullptr);
+    ASSERT_EQ(again.done, std::vector<std::string>{copied});
+    EXPECT_EQ(Names(copied).size(), 24u);
+    EXPECT_EQ(std::filesystem::file_size(copied + "/part23.bin"), 4u << 20);
+    expected.insert(name);
+    EXPECT_EQ(Names(dst.path().string()), expected);
+
+    for (pid_t running : {runningFile, runningFolder}) {
+        kill(running, SIGKILL);
+        waitpid(running, nullptr, 0);
+    }
+    // Those copies are over now: the next copy into the folder takes theirs too.
     TempDir more;
     more.write("next.mp4", "n");
-    const FileBatchReport report = PastePathList(more.file("next.mp4") + ";", copied, false, nullptr);
-    EXPECT_EQ(report.done.size(), 1u);
-    const std::set<std::string> left = Names(copied);
-    EXPECT_EQ(left.count(debris), 0u) << "debris stayed";
-    EXPECT_EQ(left.count(".other.mp4.qv-part-999999-1"), 1u) << "a running copy's file went";
-    for (const char* own : {".notes.qv-part-mine", "clip.qv-part-1-2", ".plain", "next.mp4"})
-        EXPECT_EQ(left.count(own), 1u) << own;
-
-    kill(running, SIGKILL);
-    waitpid(running, nullptr, 0);
-    // Its copy is over now: the next copy into the folder takes that one too.
-    PastePathList(more.file("next.mp4") + ";", copied, false, nullptr);
-    EXPECT_EQ(Names(copied).count(".other.mp4.qv-part-999999-1"), 0u);
+    PastePathList(more.file("next.mp4") + ";", dst.path().string(), false, nullptr);
+    const std::set<std::string> left = Names(dst.path().string());
+    EXPECT_EQ(left.count(".other.mp4.qv-part-999999-1"), 0u);
+    EXPECT_EQ(left.count(".album.qv-part-999999-2"), 0u);
+    EXPECT_EQ(left.count("next.mp4"), 1u);
 }
 
 // Copying again over a half copy (Replace) cleans the folders it merges into.

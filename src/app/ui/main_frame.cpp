@@ -248,13 +248,14 @@ void CMainFrame::CreateDockingPanes() {
                                                 .CloseButton(false));
 
     m_fileProperties = new CFileProperties(this);
+    const int detailsHeight = DetailsPaneHeight(this);  // taller with larger desktop text
     m_paneManager.AddPane(m_fileProperties, wxAuiPaneInfo()
                                                 .Name("131")
                                                 .Caption(AppString(ids::IDS_PANE_DETAILS))
                                                 .Bottom()
-                                                .BestSize(200, 152)
-                                                .MinSize(200, 152)
-                                                .MaxSize(200, 152)
+                                                .BestSize(200, detailsHeight)
+                                                .MinSize(200, detailsHeight)
+                                                .MaxSize(200, detailsHeight)
                                                 .Fixed()
                                                 .CaptionVisible(false)
                                                 .Floatable(false)

@@ -1,6 +1,7 @@
 #include "explorer/ui/file_prop_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -18,6 +19,7 @@
 #include "explorer/details_hooks.h"
 #include "explorer/details_rules.h"
 #include "explorer/run_thumbnailer.h"
+#include "explorer/shell_text_format.h"
 #include "explorer/thumbnail_cache.h"
 #include "explorer/thumbnail_names.h"
 #include "explorer/ui/image_preview.h"
@@ -26,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/ui/shell_file_icon.h"
+#include "platform/ui/text_scale.h"
 #include "resources/string_table.h"
 
 CFilePropDlg* g_pFilePropDlg = nullptr;
@@ -40,6 +43,8 @@ enum {
 constexpr int kSlideTimerId = 100;
 constexpr int kSlideShowMs = 5000;
 constexpr int kPrefetchTimerId = 101;
+constexpr int kReapTimerId = 102;
+constexpr int kReapEveryMs = 250;
 // How long the selection rests on a video before its thumbnailer starts:
 // longer than the gap between repeated keys, shorter than the details' own
 // rest, so the strip is ready when they come.
@@ -129,12 +134,28 @@ struct BitmapIcon : DetailsIcon {
     wxBitmap* bitmap;
 };
 
+// A sans serif 14 pixels high, 16 for the name, at the desktop's usual text
+// size; larger as the desktop's text is.
+wxFont DetailsTextFont(bool name) {
+    const int pixels = static_cast<int>(std::lround((name ? 16 : 14) * DesktopTextScale()));
+    return wxFont(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_SWISS));
+}
+
+constexpr int kDetailsPaneHeight = 152;
+
 }  // namespace
+
+double DetailsTextScale(const wxWindow*) { return DesktopTextScale(); }
+
+int DetailsPaneHeight(const wxWindow* window) {
+    return static_cast<int>(kDetailsPaneHeight * DetailsTextScale(window) + 0.5);
+}
 
 CFilePropDlg::CFilePropDlg(wxWindow* parent)
     : wxPanel(parent, wxID_ANY),
       m_slideTimer(this, kSlideTimerId),
       m_prefetchTimer(this, kPrefetchTimerId),
+      m_reapTimer(this, kReapTimerId),
       m_jobs(DetailsJobHooks{[this](DETAILSREQUEST& r) { Rebuild(r); }, {}, {}, {}}) {
     auto du = [this](int x, int y, int w, int h) {
         const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
@@ -157,9 +178,10 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
     text(kLabelModified, "Date modified:", du(99, 28, 61, 8), wxALIGN_RIGHT, false);
     text(kLabelSize, "Size:", du(99, 39, 61, 8), wxALIGN_RIGHT, false);
     text(kLabelCreated, "Date created:", du(99, 49, 61, 8), wxALIGN_RIGHT, false);
-    text(kModified, "Date Modified:", du(170, 28, 71, 8), wxALIGN_LEFT, true);
-    text(kSize, "Size:", du(170, 39, 76, 8), wxALIGN_LEFT, true);
-    text(kCreated, "Date Modified:", du(170, 49, 58, 8), wxALIGN_LEFT, true);
+    // The values show nothing until an item's facts come.
+    text(kModified, "", du(170, 28, 71, 8), wxALIGN_LEFT, true);
+    text(kSize, "", du(170, 39, 76, 8), wxALIGN_LEFT, true);
+    text(kCreated, "", du(170, 49, 58, 8), wxALIGN_LEFT, true);
     m_wndLogo = new wxStaticBitmap(this, kLogo, PaneIcon(185, 172, 128), wxDefaultPosition,
                                    wxSize(172, 128));
     m_controls[kLogo] = m_wndLogo;
@@ -176,9 +198,12 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
     for (const auto& m : kMedia)
         text(m.id, m.text, du(m.x, m.y, 61, 8), m.label ? wxALIGN_RIGHT : wxALIGN_LEFT, false);
 
-    // Fonts: a 14-pixel sans serif everywhere, 16 pixels for the name.
-    m_textFont = wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS));
-    m_nameFont = wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS));
+    // Fonts: a sans serif 14 pixels high everywhere, 16 for the name, at the
+    // desktop's usual text size, growing with the desktop's text.
+    m_textFont = DetailsTextFont(false);
+    m_nameFont = DetailsTextFont(true);
+    m_textScale = DetailsTextScale(this);
+    m_pictureScale = GetContentScaleFactor();
     for (wxWindow* child : GetChildren()) child->SetFont(m_textFont);
     m_controls[kName]->SetFont(m_nameFont);
     for (int id : {kType, kLabelModified, kLabelSize, kLabelCreated})
@@ -196,6 +221,9 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
     Bind(wxEVT_CHECKBOX, &CFilePropDlg::OnSlideShow, this, kSlideShow);
     Bind(wxEVT_TIMER, &CFilePropDlg::OnSlideTimer, this, kSlideTimerId);
     Bind(wxEVT_TIMER, &CFilePropDlg::OnPrefetchTimer, this, kPrefetchTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!m_prefetch.Running()) m_reapTimer.Stop();
+    }, kReapTimerId);
     SetCurrentPathListener([this](const std::string& path) {
         m_prefetch.SelectionMoved(path);  // an item left behind: its thumbnailer ends
         m_prefetchTimer.StartOnce(kPrefetchRestMs);
@@ -214,6 +242,7 @@ CFilePropDlg::~CFilePropDlg() {
     if (g_pFilePropDlg == this) g_pFilePropDlg = nullptr;
     SetCurrentPathListener(nullptr);
     m_prefetchTimer.Stop();
+    m_reapTimer.Stop();
     StopJobs();
     m_slideTimer.Stop();
 }
@@ -336,7 +365,8 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
         }
         // A strip the thumbnail folder could not take is shown from the spare folder.
         const std::string stripFolder = code == kThumbnailStoredAside ? SpareThumbnailsFolder() : folder;
-        const PreparedFrame frame = PrepareThumbnailFrame(StripPathFor(stripFolder, r.strPath), kDrawStripFrame, 0, 0);
+        const PreparedFrame frame =
+            PrepareThumbnailFrame(StripPathFor(stripFolder, r.strPath), kDrawStripFrame, 0, 0, m_pictureScale);
         InfoFile info;
         const bool haveInfo = frame.ok && ReadInfoFile(InfoPathFor(stripFolder, r.strPath), info);
         RunOnUi([&] {
@@ -357,7 +387,7 @@ void CFilePropDlg::Rebuild(DETAILSREQUEST& r) {
         const ItemKind kind = ClassifyItem(r.strName, r.strPath, r.bListed, isFolder);
         PreparedFrame picture;
         if (kind == ItemKind::File)
-            picture = PrepareThumbnailFrame(r.strPath, kDrawWholeImage, 128, m_nSlideFrame);
+            picture = PrepareThumbnailFrame(r.strPath, kDrawWholeImage, 128, m_nSlideFrame, m_pictureScale);
         RunOnUi([&] {
             if (stillCurrent()) ShowOther(r, isFolder, picture);
         });
@@ -378,6 +408,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     r.hIcon.reset();
     m_strFilePath = r.strPath;
     m_strStripFolder.clear();
+    m_pictureScale = GetContentScaleFactor();
     m_count = {};
     ClearDetails();
     SetSlideTimer(false);
@@ -444,7 +475,7 @@ bool CFilePropDlg::ApplyFrame(const PreparedFrame& f, bool slideIn) {
     ShowControl(kPicture, true);
     ShowControl(kIcon, false);
     Place(kPicture, 20, 10, f.geometry.controlWidth, f.geometry.controlHeight);
-    const wxBitmap bitmap = f.image.IsOk() ? wxBitmap(f.image) : wxBitmap();
+    const wxBitmap bitmap = f.image.IsOk() ? wxBitmap(f.image, wxBITMAP_SCREEN_DEPTH, f.scale) : wxBitmap();
     if (slideIn && f.slideInAllowed && bitmap.IsOk())
         m_wndPicture->SlideIn(bitmap);
     else
@@ -454,7 +485,7 @@ bool CFilePropDlg::ApplyFrame(const PreparedFrame& f, bool slideIn) {
 }
 
 bool CFilePropDlg::DrawThumbnailFrame(const std::string& path, int mode, int widthLimit) {
-    return ApplyFrame(PrepareThumbnailFrame(path, mode, widthLimit, m_nSlideFrame),
+    return ApplyFrame(PrepareThumbnailFrame(path, mode, widthLimit, m_nSlideFrame, GetContentScaleFactor()),
                       mode == kDrawSlideIn);
 }
 
@@ -467,6 +498,7 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
         ShowControl(kIconFrame, false);
         ShowControl(kSlideShow, false);
         Place(kIcon, 20, 10, 128, 128);
+        m_textOrigin = 168;
         Place(kName, 168, 20, 800, 18);
         SetText(kType, TypeWithCorruptRemark(GetControlText(kType).utf8_string(), code));
         Place(kType, 168, 38, 800, 18);
@@ -479,18 +511,19 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     if (code == kThumbnailStoredAside) SetText(kType, TypeWithNotStoredRemark(GetControlText(kType).utf8_string()));
     const int X = VideoLayoutX(m_wndPicture->GetSize().x);
     SetSlideTimer(m_btnSlideShow->GetValue());
+    m_textOrigin = X;
     Place(kName, X, 10, 800, 18);
     Place(kType, X, 28, 800, 18);
     // The values get the width their texts need; the media column moves
     // right to make way.
-    const FactsColumnFit fit = FitFactsColumn(WidestText({kSize, kCreated, kModified}));
+    const FactsColumnFit fit = FitFactsColumn(DesignWidth(WidestText({kSize, kCreated, kModified})));
     Place(kLabelSize, X, 82, 80, 18);
     Place(kSize, X + 85, 82, fit.width, 18);
     Place(kLabelCreated, X, 100, 80, 18);
     Place(kCreated, X + 85, 100, fit.width, 18);
     Place(kLabelModified, X - 20, 118, 100, 18);
     Place(kModified, X + 85, 118, fit.width, 18);
-    m_nTextRight = X + 85 + fit.width;
+    m_nTextRight = TextX(X + 85 + fit.width);
     PlaceLogo();
     if (!info) return;
 
@@ -501,7 +534,10 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
     // redraw of a check box squeezed under it.
     const wxSize box = m_btnSlideShow->GetBestSize();
     Place(kSlideShow, 80, 132 - std::max(0, box.y - 18) / 2, std::max(80, box.x), std::max(18, box.y));
-    const MediaInfoFields f = ParseMediaInfo(text);
+    MediaInfoFields f = ParseMediaInfo(text);
+    // Numbers as the lists write them, in the user's locale.
+    f.frameRate = LocaleLeadingNumber(f.frameRate, LocaleData::User());
+    f.bitrate = LocaleLeadingNumber(f.bitrate, LocaleData::User());
     struct Row {
         int id, dx, y, w;
         const std::string* value;
@@ -519,7 +555,9 @@ void CFilePropDlg::ShowVideoThumbnail(const std::string& path, int code, const P
         if (row.value) SetText(row.id, *row.value);
         const int dx = row.dx >= 210 ? row.dx + fit.shift : row.dx;
         Place(row.id, X + dx, row.y, row.w, 18);
-        if (row.value) m_nTextRight = std::max(m_nTextRight, X + dx + std::min(row.w, TextWidth(row.id)));
+        if (row.value)
+            m_nTextRight = std::max(m_nTextRight, TextX(X + dx) + std::min(TextX(X + dx + row.w) - TextX(X + dx),
+                                                                           TextWidth(row.id)));
     }
     PlaceLogo();
 }
@@ -561,7 +599,31 @@ bool CFilePropDlg::IsIconBlank(const wxBitmap& icon) const {
 
 // ---------------------------------------------------------------- layout
 
+int CFilePropDlg::DesignWidth(int pixels) const {
+    return static_cast<int>(std::ceil(pixels / m_textScale));
+}
+
+int CFilePropDlg::TextX(int x) const {
+    return m_textOrigin + static_cast<int>(std::lround((x - m_textOrigin) * m_textScale));
+}
+
 void CFilePropDlg::Place(int id, int x, int y, int w, int h, bool show) {
+    // Edges are scaled, not sizes, so rows and columns that meet still meet.
+    const auto scaled = [this](int v, int origin) {
+        return origin + static_cast<int>(std::lround((v - origin) * m_textScale));
+    };
+    if (id == kFrameTime || id == kSlideShow) {
+        // Under the picture, whose bottom is at 130.
+        w = scaled(x + w, 20) - scaled(x, 20);
+        h = scaled(y + h, 130) - scaled(y, 130);
+        x = scaled(x, 20);
+        y = scaled(y, 130);
+    } else if (id != kPicture && id != kIcon && id != kIconFrame && id != kLogo) {
+        w = TextX(x + w) - TextX(x);
+        h = scaled(y + h, 0) - scaled(y, 0);
+        x = TextX(x);
+        y = scaled(y, 0);
+    }
     if (wxWindow* c = GetControl(id)) {
         c->SetSize(x, y, w, h);
         c->Show(show);
@@ -577,19 +639,21 @@ void CFilePropDlg::SetText(int id, const std::string& text) {
 }
 
 void CFilePropDlg::LayoutItemHeader() {
+    m_textOrigin = 168;
     Place(kName, 168, 20, 800, 18);
     Place(kType, 168, 38, 500, 18);
 }
 
 void CFilePropDlg::LayoutFileFacts() {
-    const int w = FitFactsColumn(WidestText({kSize, kCreated, kModified})).width;
+    const int w = FitFactsColumn(DesignWidth(WidestText({kSize, kCreated, kModified}))).width;
+    m_textOrigin = 148;
     Place(kLabelModified, 148, 56, 110, 18);
     Place(kLabelSize, 148, 74, 110, 18);
     Place(kLabelCreated, 148, 92, 110, 18);
     Place(kModified, 260, 56, w, 18);
     Place(kSize, 260, 74, w, 18);
     Place(kCreated, 260, 92, w, 18);
-    m_nTextRight = 260 + w;
+    m_nTextRight = TextX(260 + w);
     PlaceLogo();
 }
 
@@ -734,6 +798,7 @@ void CFilePropDlg::OnPrefetchTimer(wxTimerEvent&) {
     if (IsStripCurrentFor(folder, path, std::time(nullptr))) return;
     mkdir(folder.c_str(), 0700);
     m_prefetch.Start(path);
+    if (m_prefetch.Running() && !m_reapTimer.IsRunning()) m_reapTimer.Start(kReapEveryMs);
 }
 
 void CFilePropDlg::OnPictureClicked(wxCommandEvent&) {

@@ -92,7 +92,14 @@ private:
     void DrawJumboIcon(const wxBitmap& icon, int width, int height);
     bool IsIconBlank(const wxBitmap& icon) const;
 
+    // Pictures go where they are placed; texts are laid out from the text
+    // font's size: their rectangles grow by m_textScale away from the left
+    // edge of their column, m_textOrigin (the time stamp and the slide-show
+    // box, under the picture, from its bottom left corner).
     void Place(int id, int x, int y, int w, int h, bool show = true);
+    int TextX(int x) const;
+    // A width measured in the text font, in the layout's own units.
+    int DesignWidth(int pixels) const;
     void ShowControl(int id, bool show);
     void SetText(int id, const std::string& text);
     void LayoutItemHeader();
@@ -127,6 +134,12 @@ private:
     wxStaticBox* m_wndIconFrame = nullptr;
     wxCheckBox* m_btnSlideShow = nullptr;
     wxFont m_nameFont, m_textFont;
+    double m_textScale = 1.0;
+    int m_textOrigin = 0;
+    // Pixels per logical pixel of the screen the pane is on: the strip is
+    // drawn at that many, so it stays sharp on a scaled screen. Written on
+    // the user-interface thread before each job reads it.
+    double m_pictureScale = 1.0;
 
     std::string m_strFilePath;           // item of the last rebuild
     std::string m_strStripFolder;        // where that video's strip is (empty: the thumbnail folder)
@@ -151,9 +164,18 @@ private:
     void OnPrefetchTimer(wxTimerEvent& event);
     wxTimer m_prefetchTimer;
     CThumbnailPrefetch m_prefetch;
+    // Looks every moment whether the started thumbnailer has ended, so an
+    // ended one never waits unreaped for the next selection.
+    wxTimer m_reapTimer;
     std::string m_strJobVideo;  // the video whose job waits for the executable
     CDetailsJobs m_jobs;
 };
+
+// How much taller than the usual 14-pixel text the details pane's text is
+// (at least 1): larger desktop text makes it grow, and the pane with it.
+double DetailsTextScale(const wxWindow* window);
+// The details pane's height for that text.
+int DetailsPaneHeight(const wxWindow* window);
 
 // The pane, once its window exists; it lives as long as the main frame.
 extern CFilePropDlg* g_pFilePropDlg;

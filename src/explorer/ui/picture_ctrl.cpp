@@ -25,14 +25,14 @@ void CPictureCtrl::SetBitmap(const wxBitmap& bitmap) {
 void CPictureCtrl::SlideIn(const wxBitmap& bitmap) {
     m_bitmap = bitmap;
     m_slideStep = 1;
-    const int h = bitmap.IsOk() ? bitmap.GetHeight() : 0;
+    const int h = bitmap.IsOk() ? static_cast<int>(bitmap.GetLogicalHeight()) : 0;
     m_offsetY = (h / 10) * m_slideStep - h;
     Refresh();
     m_slideTimer.Start(kSlideMs);
 }
 
 void CPictureCtrl::OnSlideStep(wxTimerEvent&) {
-    const int h = m_bitmap.IsOk() ? m_bitmap.GetHeight() : 0;
+    const int h = m_bitmap.IsOk() ? static_cast<int>(m_bitmap.GetLogicalHeight()) : 0;
     if (++m_slideStep > kSlideSteps) {
         m_slideTimer.Stop();
         m_offsetY = 0;
@@ -50,8 +50,9 @@ void CPictureCtrl::OnPaint(wxPaintEvent&) {
     const wxSize size = GetClientSize();
     // While sliding the frame fills the control from its top-left corner;
     // at rest it is centred.
-    const int x = m_offsetY ? 0 : (size.x - m_bitmap.GetWidth()) / 2;
-    const int y = m_offsetY ? m_offsetY : (size.y - m_bitmap.GetHeight()) / 2;
+    // In logical pixels: a bitmap made for a scaled screen has more of its own.
+    const int x = m_offsetY ? 0 : (size.x - static_cast<int>(m_bitmap.GetLogicalWidth())) / 2;
+    const int y = m_offsetY ? m_offsetY : (size.y - static_cast<int>(m_bitmap.GetLogicalHeight())) / 2;
     dc.DrawBitmap(m_bitmap, x, y, true);
 }
 

@@ -16,6 +16,7 @@
 #include <strings.h>
 
 #include "explorer/current_path.h"
+#include "explorer/folder_tree_rules.h"
 #include "explorer/select_path.h"
 #include "explorer/shell_list_base.h"
 #include "explorer/context_menu_model.h"
@@ -82,10 +83,37 @@ void CPT_TreeList::AssociateList(CShellListCtrl* list) {
     if (const IdList* sel = GetSelectedIdList(); sel && m_pList) m_pList->ShowFolder(*sel);
 }
 
-wxTreeItemId CPT_TreeList::AddFolder(const wxTreeItemId& parent, const IdList& list) {
+namespace {
+// Folders are in name order under every item but the Desktop and Computer,
+// which keep their own order.
+bool SortsChildren(const IdList& parent) {
+    return !parent.empty() && !(parent.size() == 1 && parent[0].kind == ShellItem::Kind::Computer);
+}
+}  // namespace
+
+wxTreeItemId CPT_TreeList::AddFolder(const wxTreeItemId& parent, const IdList& list, bool placeInOrder) {
     const ShellNamespace& ns = ShellNamespace::Get();
     const wxString text = wxString::FromUTF8(DisplayText(ns.DisplayName(list)));
-    const wxTreeItemId item = AppendItem(parent, text, 0, 1, new ItemData(list));
+    wxTreeItemId before;
+    const ItemData* parentData = DataOf(parent);
+    if (placeInOrder && parentData && SortsChildren(parentData->list) && !list.empty()) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = GetFirstChild(parent, cookie); c.IsOk(); c = GetNextChild(parent, cookie)) {
+            const ItemData* d = DataOf(c);
+            if (d && !d->list.empty() && FolderNameLess(list.back().name, d->list.back().name)) {
+                before = c;
+                break;
+            }
+        }
+    }
+    wxTreeItemId item;
+    if (!before.IsOk()) {
+        item = AppendItem(parent, text, 0, 1, new ItemData(list));
+    } else if (const wxTreeItemId previous = GetPrevSibling(before); previous.IsOk()) {
+        item = InsertItem(parent, previous, text, 0, 1, new ItemData(list));
+    } else {
+        item = PrependItem(parent, text, 0, 1, new ItemData(list));
+    }
     if (ns.Attributes(list, kTreeMask) & sfgao::HASSUBFOLDER) SetItemHasChildren(item, true);
     return item;
 }
@@ -97,19 +125,21 @@ void CPT_TreeList::FillChildren(const wxTreeItemId& item) {
     wxBusyCursor busy;
     const ShellNamespace& ns = ShellNamespace::Get();
     auto children = ns.Enumerate(data->list, shcontf::FOLDERS);
-    // Folders by name; the Desktop and Computer keep their own order.
-    if (!data->list.empty() && !(data->list.size() == 1 && data->list[0].kind == ShellItem::Kind::Computer))
-        std::sort(children.begin(), children.end(), [](const ShellItem& a, const ShellItem& b) {
-            const int c = strcasecmp(a.name.c_str(), b.name.c_str());
-            return c != 0 ? c < 0 : a.name < b.name;
+    // A folder beside an archive of its own name is left out.
+    if (const auto path = ns.PathOf(data->list))
+        std::erase_if(children, [&](const ShellItem& child) {
+            return child.kind == ShellItem::Kind::Entry && HiddenBesideItsArchive(*path, child.name);
         });
+    if (SortsChildren(data->list))
+        std::sort(children.begin(), children.end(),
+                  [](const ShellItem& a, const ShellItem& b) { return FolderNameLess(a.name, b.name); });
     const IdList parent = data->list;  // AppendItem may not move data, but stay safe
     for (const ShellItem& child : children) {
         if (child.kind == ShellItem::Kind::Internet) {
             AppendItem(item, "Internet", 0, 1, new ItemData(Join(parent, child)));
             continue;
         }
-        AddFolder(item, Join(parent, child));
+        AddFolder(item, Join(parent, child), false);
     }
     if (!children.size()) SetItemHasChildren(item, false);
 }
@@ -145,7 +175,7 @@ wxTreeItemId CPT_TreeList::FindChild(const wxTreeItemId& parent, const IdList& l
          ShellNamespace::Get().Enumerate(data->list, shcontf::FOLDERS | shcontf::INCLUDEHIDDEN)) {
         if (Join(data->list, child) == list) {
             SetItemHasChildren(parent, true);
-            AddFolder(parent, list);
+            AddFolder(parent, list, true);
             return find();
         }
     }

@@ -54,7 +54,9 @@ protected:
 private:
     struct ItemData;
     ItemData* DataOf(const wxTreeItemId& item) const;
-    wxTreeItemId AddFolder(const wxTreeItemId& parent, const IdList& list);
+    // Appends the folder, or with `placeInOrder` puts it in its place among
+    // the children in name order (one that comes after they were filled).
+    wxTreeItemId AddFolder(const wxTreeItemId& parent, const IdList& list, bool placeInOrder);
     void FillChildren(const wxTreeItemId& item);
     wxTreeItemId FindChild(const wxTreeItemId& parent, const IdList& list);
     void SyncAddressCombo(const wxTreeItemId& item, const std::string& path);

@@ -251,6 +251,7 @@ void CShellListCtrl::OnRowsChanging() {
 }
 
 void CShellListCtrl::OnRowsChanged() {
+    DropGoneCutMarks();
     KeptSelection kept = std::move(m_kept);
     m_kept = {};
     const long count = static_cast<long>(Rows().size());

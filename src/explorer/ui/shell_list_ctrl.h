@@ -66,6 +66,9 @@ public:
     // The same as a ";"-list.
     std::string GetSelectedPathList();
     void ClearCutMarks();
+    // A cut file's look goes with the file: once it has left its place (moved
+    // away, even if it comes back later), its row is drawn as any other.
+    void DropGoneCutMarks();
     bool CopyPathsToClipboard(const std::vector<std::string>& paths);
     std::string GetClipboardPathList();
     // Copy (cut = false) or Cut of the selection, as the frame's commands do.

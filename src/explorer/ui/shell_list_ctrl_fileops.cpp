@@ -160,6 +160,10 @@ void CShellListCtrl::ClearCutMarks() {
     Refresh();
 }
 
+void CShellListCtrl::DropGoneCutMarks() {
+    std::erase_if(m_cutPaths, [](const std::string& path) { return !ItemExists(path); });
+}
+
 bool CShellListCtrl::CopyPathsToClipboard(const std::vector<std::string>& paths) {
     std::string error;
     if (WriteFileClipboard(paths, g_bMarkAsCut, error)) return true;
@@ -194,6 +198,9 @@ void CShellListCtrl::PasteFiles(const std::string& target) {
     ClipboardFiles files;
     if (ReadFileClipboard(offer)) files = FilesFromOffer(offer);
     else ShowClipboardError(wxGetTopLevelParent(this), "Cannot open the Clipboard");
+    // The paste takes up the cut, whichever list it was made in.
+    for (CvsLeftView* pane : {g_pLeftView, static_cast<CvsLeftView*>(g_pRightView)})
+        if (pane && pane->m_wndList && pane->m_wndList != this) pane->m_wndList->ClearCutMarks();
     ClearCutMarks();
     const std::vector<std::string> sources = PasteSources(files);
     if (g_bConvertAndCopy) {

@@ -2,6 +2,8 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 wxImage LoadPictureQuietly(const std::string& path) {
@@ -24,7 +26,7 @@ RgbImage ToRgbImage(const wxImage& image) {
 }
 
 PreparedFrame PrepareThumbnailFrame(const std::string& path, int mode, int widthLimit,
-                                    int slideFrame) {
+                                    int slideFrame, double scale) {
     PreparedFrame f;
     f.slideFrame = slideFrame;
     const wxImage loaded = LoadPictureQuietly(path);
@@ -42,8 +44,13 @@ PreparedFrame PrepareThumbnailFrame(const std::string& path, int mode, int width
     f.ok = true;
     const FrameGeometry& g = f.geometry;
     if (g.drawWidth > 0 && g.drawHeight > 0 && g.srcWidth > 0) {
-        f.image = loaded.GetSubImage(wxRect(g.srcX, 0, g.srcWidth, g.srcHeight))
-                      .Scale(g.drawWidth, g.drawHeight, wxIMAGE_QUALITY_BILINEAR);
+        // More pixels than the source has would only be blown up.
+        f.scale = std::clamp(std::min(static_cast<double>(g.srcWidth) / g.drawWidth,
+                                      static_cast<double>(g.srcHeight) / g.drawHeight),
+                             1.0, std::max(1.0, scale));
+        const int w = static_cast<int>(std::lround(g.drawWidth * f.scale));
+        const int h = static_cast<int>(std::lround(g.drawHeight * f.scale));
+        f.image = loaded.GetSubImage(wxRect(g.srcX, 0, g.srcWidth, g.srcHeight)).Scale(w, h, wxIMAGE_QUALITY_BILINEAR);
     }
     return f;
 }

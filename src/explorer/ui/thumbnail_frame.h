@@ -18,10 +18,13 @@ struct PreparedFrame {
     int slideFrame = 0;           // the frame index afterwards
     bool slideInAllowed = false;  // fewer than two thirds blank
     FrameGeometry geometry;
-    wxImage image;                // the drawn frame, geometry.drawWidth x drawHeight
+    wxImage image;                // the drawn frame, geometry.drawWidth x drawHeight times scale
+    double scale = 1.0;           // pixels of the image per pixel of the geometry
 };
 
 // A blank picture gives false; a blank third at `slideFrame` gives false and
-// moves the index on (after 2 back to 0), also in mode 0.
+// moves the index on (after 2 back to 0), also in mode 0. The image is made
+// with `scale` pixels for each pixel of the geometry (the screen's scale),
+// as far as the picture has them.
 PreparedFrame PrepareThumbnailFrame(const std::string& path, int mode, int widthLimit,
-                                    int slideFrame);
+                                    int slideFrame, double scale = 1.0);
