@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -86,19 +87,35 @@ bool PathExists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Size of a readable regular file, or -1 with `error` set.
+// Why a source cannot be read, in the user's words.
+std::string SourceOpenReason(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return "it no longer exists";
+        case EACCES:
+        case EPERM: return "access is denied";
+        case EISDIR: return "it is a folder";
+        default: return std::strerror(err);
+    }
+}
+
+// Size of a readable regular file, or -1 with `error` set. The open never
+// waits: a FIFO (or a device) named like a video would otherwise hold the
+// calling thread until some other program opened its other end.
 long long ReadableFileSize(const std::string& path, std::string* error) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *error = std::strerror(errno);
+        *error = SourceOpenReason(errno);
         return -1;
     }
     struct stat st;
     long long size = -1;
     if (fstat(fd, &st) != 0)
-        *error = std::strerror(errno);
+        *error = SourceOpenReason(errno);
+    else if (S_ISDIR(st.st_mode))
+        *error = SourceOpenReason(EISDIR);
     else if (!S_ISREG(st.st_mode))
-        *error = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        *error = "it is not a regular file";
     else
         size = static_cast<long long>(st.st_size);
     close(fd);

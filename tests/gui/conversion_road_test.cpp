@@ -10,8 +10,10 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -34,6 +36,7 @@
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
+#include "support/stuck_fifo.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +210,86 @@ protected:
 
     CMainFrame* m_frame = nullptr;
 };
+
+// What a user sees of a batch once it is over: the rows' captions by name,
+// the Errors rows' captions, and whether the lists show with the Errors page.
+struct BatchEnd {
+    bool seen = false;
+    std::map<std::string, std::string> rows;
+    std::vector<std::string> errors;
+    bool expanded = false;
+    int page = -1;
+    std::string converted;
+};
+
+BatchEnd ReadBatchEnd(CBatchConvert* batch) {
+    BatchEnd end;
+    end.seen = true;
+    for (const auto& r : batch->Conversions()) end.rows[r.m_strName] = r.m_progress.GetCaption();
+    for (const auto& r : batch->Errors()) end.errors.push_back(r.m_strName + ": " + r.m_progress.GetCaption());
+    end.expanded = batch->IsExpanded();
+    if (auto* tabs = dynamic_cast<wxNotebook*>(batch->FindWindow(1007))) end.page = tabs->GetSelection();
+    end.converted = batch->RemainingText()->GetLabel().utf8_string();
+    return end;
+}
+
+// A real click on a row of a list, and real keys, through the X server.
+void ClickRow(CShellListCtrl* list, long row) {
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    ClickAt(list->GetItemArea(), wxPoint(rect.x + 30, rect.y + rect.height / 2));
+}
+void Press(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    PumpFor(200ms);
+}
+
+TEST_F(ConversionRoad, AFifoOrAFolderPastedForConversionIsRefusedInItsRowAndTheWindowAnswers) {
+    TempDir dir;
+    const std::string in = dir.file("in"), out = dir.file("out");
+    fs::create_directories(in + "/clips");
+    fs::create_directories(out);
+    // Named like videos; opening either for reading the usual way waits until
+    // some other program writes to it.
+    StuckFifo fifo(in + "/pipe.mp4");
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink(fifo.path(), in + "/link.mp4");
+    ASSERT_TRUE(g_bConvertAndCopy);
+    Show(g_pLeftView, in, 3);
+    Show(g_pRightView, out, 0);
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    BatchEnd end;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (!batch->IsBatchDone() || end.seen) return;
+        end = ReadBatchEnd(batch);
+        batch->EndModal(wxID_OK);
+    };
+    // Copied in one pane, pasted into the other, with the user's keys.
+    ClickRow(g_pLeftView->m_wndList, 0);
+    Press('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetSelectedItemCount() == 3; }));
+    Press('C', wxMOD_CONTROL);
+    ClickAt(g_pRightView->m_wndList->GetItemArea(), wxPoint(40, 40));
+    Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return end.seen; }, 30s));
+
+    EXPECT_FALSE(fifo.Rescued()) << "the window waited in open() for a writer to the FIFO";
+    const std::map<std::string, std::string> rows = {
+        {"clips", "Cannot open source file: it is a folder"},
+        {"link.mp4", "Cannot open source file: it is not a regular file"},
+        {"pipe.mp4", "Cannot open source file: it is not a regular file"},
+    };
+    EXPECT_EQ(end.rows, rows);
+    EXPECT_EQ(end.errors.size(), 3u);
+    EXPECT_TRUE(fs::is_empty(out));
+
+    // The window still answers the user: a click selects one row again.
+    ClickRow(g_pLeftView->m_wndList, 1);
+    EXPECT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetSelectedItemCount() == 1; }, 5s));
+}
 
 TEST_F(ConversionRoad, TwoClipsDroppedInConversionModeAreConvertedIntoThePanesFolder) {
     TempDir dir;
