@@ -629,8 +629,11 @@ TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
     dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
     std::optional<std::chrono::steady_clock::time_point> shownAt;
     std::vector<wxPoint> centres;
+    bool measured = false;  // this batch's dialog: its centre is counted once
     dialogs.drive = [&](wxDialog* d) {
-        if (!d->IsShownOnScreen()) return;
+        // A cancel waits for the running attempt, and the dialog goes on
+        // idling meanwhile (long on a busy machine): it is not measured again.
+        if (measured || !d->IsShownOnScreen()) return;
         if (!shownAt) shownAt = std::chrono::steady_clock::now();
         if (std::chrono::steady_clock::now() < *shownAt + 400ms) {  // placed by the window manager
             std::this_thread::sleep_for(5ms);
@@ -639,10 +642,12 @@ TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
         }
         const wxRect r = d->GetScreenRect();
         centres.emplace_back(r.x + r.width / 2, r.y + r.height / 2);
+        measured = true;
         static_cast<CBatchConvert*>(d)->OnCancelButton();
     };
     for (int batch = 0; batch < 10; ++batch) {
         shownAt.reset();
+        measured = false;
         g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), {source});
         for (const auto& name : fs::directory_iterator(out)) fs::remove_all(name.path());
     }
