@@ -284,6 +284,9 @@ TEST_F(ConversionRoad, AFifoOrAFolderPastedForConversionIsRefusedInItsRowAndTheW
     };
     EXPECT_EQ(end.rows, rows);
     EXPECT_EQ(end.errors.size(), 3u);
+    // Why nothing was converted shows without a further click.
+    EXPECT_TRUE(end.expanded);
+    EXPECT_EQ(end.page, 1);
     EXPECT_TRUE(fs::is_empty(out));
 
     // The window still answers the user: a click selects one row again.
@@ -606,6 +609,115 @@ TEST_F(ConversionRoad, WhyAFileFailedIsReadWholeAndTheDialogGrows) {
     EXPECT_EQ(step, 4);
     EXPECT_EQ(captions, std::vector<std::string>{reason.utf8_string()});
     EXPECT_GT(grownWidth, listWidth + 200);
+}
+
+// A batch of 35 files that are all there already: the dialog ends on its
+// Errors page with ten rows in sight; the size the user gives it stays
+// through "Less Information" and "More Information", and the Name column
+// grows with it.
+TEST_F(ConversionRoad, ABatchThatConvertsNothingShowsWhyAndKeepsTheSizeTheUserGaveIt) {
+    TempDir dir;
+    const std::string in = dir.file("in"), out = dir.file("out");
+    std::vector<std::string> sources;
+    for (int i = 1; i <= 35; ++i) {
+        const std::string name = "holiday clip number " + std::to_string(i);
+        sources.push_back(dir.write("in/" + name + ".avi", "a"));
+        dir.write("out/" + name + ".mp4", "converted before");
+    }
+    Show(g_pLeftView, out, 35);
+    g_bPromptForConversion = false;
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    int step = 0;
+    std::optional<std::chrono::steady_clock::time_point> since;
+    std::chrono::steady_clock::time_point sizeSince;
+    wxSize lastSize;
+    BatchEnd end;
+    int rowsInSight = 0, nameBefore = 0, nameAfter = 0, clicks = 0;
+    wxSize given, afterCollapse, afterExpand;
+    std::string window;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (!batch->IsBatchDone()) return;
+        // For the toolkit and the window manager: at least `ms`, and until
+        // the dialog's size has held for 400 ms (a busy machine answers late).
+        auto wait = [&](std::chrono::milliseconds ms) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!since) since = now;
+            if (d->GetSize() != lastSize) {
+                lastSize = d->GetSize();
+                sizeSince = now;
+            }
+            if (now < *since + ms || (now < sizeSince + 400ms && now < *since + 5s)) {
+                std::this_thread::sleep_for(5ms);
+                wxWakeUpIdle();
+                return true;
+            }
+            since.reset();
+            return false;
+        };
+        auto* errors = dynamic_cast<wxDataViewListCtrl*>(dynamic_cast<wxNotebook*>(d->FindWindow(1007))->GetPage(1));
+        if (step == 0) {
+            if (wait(500ms)) return;
+            ++step;
+            end = ReadBatchEnd(batch);
+            if (!batch->IsExpanded()) ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+            static_cast<wxNotebook*>(d->FindWindow(1007))->SetSelection(1);
+        } else if (step == 1) {
+            if (wait(500ms)) return;
+            ++step;
+            wxRect first, second;
+            if (errors->GetItemCount() > 1) {
+                first = errors->GetItemRect(errors->RowToItem(0));
+                second = errors->GetItemRect(errors->RowToItem(1));
+            }
+            const int rowHeight = second.y - first.y;
+            // (The list's own height: its inner view's follows only later.)
+            if (rowHeight > 0) rowsInSight = (errors->GetSize().y - 4 - first.y) / rowHeight;
+            nameBefore = errors->GetColumn(1)->GetWidth();
+            // The user makes the dialog larger through the window manager.
+            std::istringstream ids(XdoTool({"search", "--name", "^Conversion Complete$"}));
+            ids >> window;
+            given = d->GetSize() + wxSize(300, 100);
+            XdoTool({"windowsize", window, std::to_string(given.x), std::to_string(given.y)});
+        } else if (step == 2) {
+            if (wait(800ms)) return;
+            ++step;
+            given = d->GetSize();
+            nameAfter = errors->GetColumn(1)->GetWidth();
+            ClickAt(wxWindow::FindWindowByLabel("Less Information", d));
+        } else if (step == 3) {
+            if (wait(800ms)) return;
+            ++step;
+            afterCollapse = d->GetSize();
+            ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+        } else if (step == 4) {
+            if (wait(800ms)) return;
+            // A click that came before the window manager had moved the
+            // window is given again (on a busy machine).
+            if (!batch->IsExpanded() && ++clicks < 4) {
+                ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+                return;
+            }
+            ++step;
+            afterExpand = d->GetSize();
+            batch->EndModal(wxID_OK);
+        }
+    };
+    g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), sources);
+
+    ASSERT_EQ(step, 5);
+    EXPECT_EQ(end.converted, "0");
+    EXPECT_TRUE(end.expanded);
+    EXPECT_EQ(end.page, 1);
+    EXPECT_EQ(end.errors.size(), 35u);
+    EXPECT_GE(rowsInSight, 9);
+    EXPECT_GE(nameAfter, nameBefore + 200) << nameBefore;
+    EXPECT_EQ(afterCollapse.x, given.x);
+    EXPECT_EQ(afterExpand.x, given.x);
+    EXPECT_EQ(afterExpand.y, given.y);
+    for (const auto& s : sources) EXPECT_TRUE(fs::exists(s));
 }
 
 TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {

@@ -69,6 +69,8 @@ private:
     void CreateReports();
     // Places the controls for the dialog's present size.
     void LayoutForSize();
+    // The dialog's size with the lists shown, before the user's own.
+    wxSize ExpandedSizeWanted() const;
     // The bold headline (control 1006), sized to show its whole text.
     void SetHeadline(const wxString& text);
     void ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index);
@@ -87,6 +89,7 @@ private:
     bool m_bDone = false;
     bool m_bEndWhenDone = false;  // Enter was pressed while the batch ran
     int m_nRemaining = 0;
+    wxSize m_userExpandedSize{0, 0};  // the size last seen with the lists shown
 
     wxStaticText* m_staticTitle = nullptr;
     wxGauge* m_progress = nullptr;
