@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dataview.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
@@ -41,18 +42,18 @@ constexpr int kListWidth = 380;
 constexpr int kTabHeight = 135;
 constexpr int kRowsShown = 10;
 
-void FitColumns(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows) {
+// `widestCaption`: the widest caption the list has shown, so the result
+// column never cuts one.
+void FitColumns(wxDataViewListCtrl* list, int widestCaption) {
     if (list->GetColumnCount() < 3) return;
     // The list's own size: its inner view's (the client size) is known only
     // later, and the columns would follow the size before.
     const int rest = list->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) - kIconColumn - 4;
     if (rest <= 0) return;
-    int widest = list->GetTextExtent(conv::kTextErrorConverting).x;
-    for (const CConvRecord& r : rows)
-        widest = std::max(widest, list->GetTextExtent(wxString::FromUTF8(r.m_progress.GetCaption())).x);
-    const int result = std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widest + kCaptionMargin);
-    list->GetColumn(1)->SetWidth(std::max(rest - result, kMinNameColumn));
-    list->GetColumn(2)->SetWidth(result);
+    const int result = std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widestCaption + kCaptionMargin);
+    const int name = std::max(rest - result, kMinNameColumn);
+    if (list->GetColumn(1)->GetWidth() != name) list->GetColumn(1)->SetWidth(name);
+    if (list->GetColumn(2)->GetWidth() != result) list->GetColumn(2)->SetWidth(result);
 }
 
 // An error row's icon: images 0 (pending) and 1 (completed) only, so an
@@ -140,8 +141,18 @@ void CBatchConvert::OnInitDialog() {
         ShowDetails(false);
         m_tab->SetSelection(0);
         Centre();
+        // The batch starts as soon as the dialog has been drawn once (the
+        // timer only lets that happen first); should no drawing come, it
+        // starts after half a second all the same.
         m_timer.StartOnce(500);
         e.Skip();
+    });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        if (!m_bPainted) {
+            m_bPainted = true;
+            if (m_timer.IsRunning()) m_timer.StartOnce(1);
+        }
     });
 }
 
@@ -156,7 +167,7 @@ void CBatchConvert::SetHeadline(const wxString& text) {
 
 void CBatchConvert::CreateReports() {
     m_tab = new wxNotebook(this, 1007, wxPoint(10, 195), wxSize(kListWidth, kTabHeight));
-    auto make = [this](const char* third, const std::vector<CConvRecord>* rows) {
+    auto make = [this](const char* third) {
         auto* list = new wxDataViewListCtrl(m_tab, 1008, wxDefaultPosition, wxDefaultSize,
                                             wxDV_SINGLE | wxDV_ROW_LINES);
         list->AppendBitmapColumn("", 0, wxDATAVIEW_CELL_INERT, kIconColumn);
@@ -164,16 +175,16 @@ void CBatchConvert::CreateReports() {
         auto* column = new wxDataViewColumn(third, new CProgressCellRenderer, 2, kResultColumn, wxALIGN_CENTER,
                                             wxDATAVIEW_COL_RESIZABLE);
         list->AppendColumn(column, "string");
-        list->Bind(wxEVT_SIZE, [list, rows](wxSizeEvent& e) {
+        list->Bind(wxEVT_SIZE, [this, list](wxSizeEvent& e) {
             e.Skip();
             // Widths set while GTK lays the list out take effect only with
             // its next layout: set them once this one is over.
-            list->CallAfter([list, rows] { FitColumns(list, *rows); });
+            list->CallAfter([this, list] { FitColumns(list, WidestCaption(list)); });
         });
         return list;
     };
-    m_reportConversions = make("Progress", &m_conversions);
-    m_reportErrors = make("Result", &m_errors);
+    m_reportConversions = make("Progress");
+    m_reportErrors = make("Result");
     m_tab->AddPage(m_reportConversions, "Conversions");
     m_tab->AddPage(m_reportErrors, "Errors");
 }
@@ -192,7 +203,20 @@ void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRec
     } else {
         list->AppendItem(values);
     }
-    FitColumns(list, rows);
+    // Only a caption wider than any before changes the columns: a row's
+    // progress measures its own caption, not the whole list's.
+    int& widest = WidestCaption(list);
+    const int width = list->GetTextExtent(wxString::FromUTF8(r.m_progress.GetCaption())).x;
+    if (width > widest) {
+        widest = width;
+        FitColumns(list, widest);
+    }
+}
+
+int& CBatchConvert::WidestCaption(wxDataViewListCtrl* list) {
+    int& widest = list == m_reportErrors ? m_widestErrorCaption : m_widestConversionCaption;
+    if (widest == 0) widest = list->GetTextExtent(conv::kTextErrorConverting).x;
+    return widest;
 }
 
 wxSize CBatchConvert::ExpandedSizeWanted() const {
@@ -283,6 +307,9 @@ void CBatchConvert::SetRowState(const std::string& source, int icon, const std::
             break;
         }
     CConvRecord& r = m_conversions[index];
+    // Each polling cycle reports the row; only a change is drawn.
+    if (r.m_nIcon == icon && r.m_progress.GetCaption() == caption && r.m_progress.GetPos() == std::clamp(pos, 0, 100))
+        return;
     r.m_nIcon = icon;
     r.m_progress.SetCaption(caption);
     r.m_progress.SetRange(0, 100);
@@ -297,10 +324,14 @@ void CBatchConvert::AddErrorRow(const std::string& source, const std::string& er
 
 void CBatchConvert::ShowAttemptProgress(const std::string& caption, int percent, const std::string& timeLeft,
                                         const std::string& fileName) {
-    SetTitle(wxString::FromUTF8(caption));
-    m_progress->SetValue(std::clamp(percent, 0, 100));
-    m_timeLeft->SetLabel(wxString::FromUTF8(timeLeft));
-    m_fileName->SetLabel(wxString::FromUTF8(fileName));
+    // Called every polling cycle: only what changed is set, so an unchanged
+    // text costs the toolkit no new layout.
+    const wxString title = wxString::FromUTF8(caption), left = wxString::FromUTF8(timeLeft),
+                   name = wxString::FromUTF8(fileName);
+    if (GetTitle() != title) SetTitle(title);
+    if (m_progress->GetValue() != std::clamp(percent, 0, 100)) m_progress->SetValue(std::clamp(percent, 0, 100));
+    if (m_timeLeft->GetLabel() != left) m_timeLeft->SetLabel(left);
+    if (m_fileName->GetLabel() != name) m_fileName->SetLabel(name);
 }
 
 void CBatchConvert::PumpEvents() {
