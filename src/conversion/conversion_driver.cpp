@@ -19,7 +19,6 @@
 
 namespace {
 
-const char kLibraryName[] = "Wexmorl.so";
 const char kLoadFailedText[] = "Error: Failed to load Wexmorl.dll!";
 const char kInstallErrorCaption[] = "Installation Error";
 const char kInstallErrorText[] =
@@ -168,7 +167,9 @@ int CConversionDriver::ConvertFile(const std::string& strSource, const std::stri
     m_bLoadFailed = false;
     BuildArguments(m_argv, strSize, strFrameRate, strSampleRate, strAudioBitrate,
                    strVideoBitrate, nFormat, strSource, strTarget, bRetry,
-                   [this](const std::string& path) { return GetSourceVideoBitrate(path); });
+                   [this](const std::string& path) {
+                       return m_bitrateQuery ? m_bitrateQuery(path) : GetSourceVideoBitrate(path);
+                   });
 
     m_worker = std::thread([this] { RunConversion(); });
 
@@ -232,7 +233,7 @@ void CConversionDriver::RunConversion() {
     m_bSuccess.store(true, std::memory_order_release);
 
     LoadedLibrary library;
-    if (!library.Load(m_programFolder + kLibraryName)) {
+    if (!library.Load(m_programFolder + kConversionLibraryName)) {
         // The message is shown by the user-interface thread once this ends.
         m_bLoadFailed = true;
         m_bSuccess.store(false, std::memory_order_release);
@@ -294,7 +295,7 @@ void CConversionDriver::ReportFileError(const std::string& strSource,
 
 int CConversionDriver::GetSourceVideoBitrate(const std::string& strPath) {
     LoadedLibrary library;
-    if (!library.Load(m_programFolder + kLibraryName)) {
+    if (!library.Load(m_programFolder + kConversionLibraryName)) {
         m_view.ShowMessage(kInstallErrorText, kInstallErrorCaption);
         return -1;
     }
