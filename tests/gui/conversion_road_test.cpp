@@ -45,15 +45,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A one-second clip of test picture and tone.
-void MakeClip(const std::string& path) {
+// A clip of test picture and tone, one second long unless told.
+void MakeClip(const std::string& path, int seconds = 1) {
     SpawnOptions o;
     o.stdoutTo = OutputTo::Null;
     o.stderrTo = OutputTo::Null;
     ChildProcess child = SpawnProcess(
         FindSystemTool("ffmpeg"),
-        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi",
-         "-i", "sine=sample_rate=44100:duration=1", "-c:v", "mpeg4", "-c:a", "mp3", "-shortest", path},
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + std::to_string(seconds),
+         "-f", "lavfi", "-i", "sine=sample_rate=44100:duration=" + std::to_string(seconds), "-c:v", "mpeg4", "-c:a",
+         "mp3", "-shortest", path},
         o);
     child.Wait();
     ASSERT_EQ(child.ExitCode(), 0) << path;
@@ -722,7 +723,11 @@ TEST_F(ConversionRoad, ABatchThatConvertsNothingShowsWhyAndKeepsTheSizeTheUserGa
 
 TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
     TempDir dir;
-    const std::string source = dir.write("in/broken.avi", "not a video");
+    // Long enough that each batch still converts when its dialog is
+    // measured (a batch starts as soon as its dialog is drawn).
+    fs::create_directories(dir.file("in"));
+    const std::string source = dir.file("in/long clip.avi");
+    MakeClip(source, 120);
     const std::string out = dir.file("out");
     fs::create_directories(out);
     Show(g_pLeftView, out, 0);
