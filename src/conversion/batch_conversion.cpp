@@ -1,6 +1,9 @@
 #include "conversion/batch_conversion.h"
 
 #include "conversion/conversion_driver.h"
+#include "platform/library_loader.h"
+#include "platform/paths.h"
+
 
 // Gathers the texts of one polling cycle and hands them to the batch view in
 // one call.
@@ -44,10 +47,40 @@ private:
 };
 
 CBatchConversion::CBatchConversion(std::string programFolder, MessageBox showMessage)
-    : m_view(std::make_unique<ViewAdapter>(std::move(showMessage))),
-      m_driver(std::make_unique<CConversionDriver>(*m_view, std::move(programFolder))) {}
+    : m_programFolder(WithTrailingSlash(programFolder)),
+      m_view(std::make_unique<ViewAdapter>(std::move(showMessage))),
+      m_driver(std::make_unique<CConversionDriver>(*m_view, std::move(programFolder))),
+      m_kept(std::make_unique<LoadedLibrary>()) {}
 
-CBatchConversion::~CBatchConversion() = default;
+CBatchConversion::~CBatchConversion() {
+    if (m_preparing.joinable()) m_preparing.join();
+    m_driver.reset();  // no attempt runs any more
+    m_kept.reset();
+}
+
+void CBatchConversion::Prepare(const std::string& firstSource) {
+    if (m_preparing.joinable()) return;
+    m_firstSource = firstSource;
+    std::promise<int> answer;
+    m_firstBitrate = answer.get_future();
+    m_preparing = std::thread([this, firstSource, answer = std::move(answer)]() mutable {
+        int bitrate = kNoAnswer;  // a missing library is said by the attempts themselves
+        if (m_kept->Load(m_programFolder + kConversionLibraryName)) {
+            using GetVideoBitrateFn = int (*)(const char*);
+            if (auto query = m_kept->Function<GetVideoBitrateFn>("GetVideoBitrate"); query && !firstSource.empty())
+                bitrate = query(firstSource.c_str());
+        }
+        answer.set_value(bitrate);
+    });
+    // The first attempt's question about its source was asked here already.
+    m_driver->SetBitrateQuery([this](const std::string& path) {
+        if (path == m_firstSource && m_firstBitrate.valid()) {
+            const int bitrate = m_firstBitrate.get();
+            if (bitrate != kNoAnswer) return bitrate;
+        }
+        return m_driver->GetSourceVideoBitrate(path);
+    });
+}
 
 int CBatchConversion::Convert(const conv::ConvAttempt& attempt, const CONVERSIONSETTINGS& s,
                               IBatchView& view) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,6 @@
 
 namespace {
 
-const char kLibraryName[] = "Wexmorl.so";
 const char kLoadFailedText[] = "Error: Failed to load Wexmorl.dll!";
 const char kInstallErrorCaption[] = "Installation Error";
 const char kInstallErrorText[] =
@@ -86,19 +86,35 @@ bool PathExists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Size of a readable regular file, or -1 with `error` set.
+// Why a source cannot be read, in the user's words.
+std::string SourceOpenReason(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return "it no longer exists";
+        case EACCES:
+        case EPERM: return "access is denied";
+        case EISDIR: return "it is a folder";
+        default: return std::strerror(err);
+    }
+}
+
+// Size of a readable regular file, or -1 with `error` set. The open never
+// waits: a FIFO (or a device) named like a video would otherwise hold the
+// calling thread until some other program opened its other end.
 long long ReadableFileSize(const std::string& path, std::string* error) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *error = std::strerror(errno);
+        *error = SourceOpenReason(errno);
         return -1;
     }
     struct stat st;
     long long size = -1;
     if (fstat(fd, &st) != 0)
-        *error = std::strerror(errno);
+        *error = SourceOpenReason(errno);
+    else if (S_ISDIR(st.st_mode))
+        *error = SourceOpenReason(EISDIR);
     else if (!S_ISREG(st.st_mode))
-        *error = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        *error = "it is not a regular file";
     else
         size = static_cast<long long>(st.st_size);
     close(fd);
@@ -151,7 +167,9 @@ int CConversionDriver::ConvertFile(const std::string& strSource, const std::stri
     m_bLoadFailed = false;
     BuildArguments(m_argv, strSize, strFrameRate, strSampleRate, strAudioBitrate,
                    strVideoBitrate, nFormat, strSource, strTarget, bRetry,
-                   [this](const std::string& path) { return GetSourceVideoBitrate(path); });
+                   [this](const std::string& path) {
+                       return m_bitrateQuery ? m_bitrateQuery(path) : GetSourceVideoBitrate(path);
+                   });
 
     m_worker = std::thread([this] { RunConversion(); });
 
@@ -215,7 +233,7 @@ void CConversionDriver::RunConversion() {
     m_bSuccess.store(true, std::memory_order_release);
 
     LoadedLibrary library;
-    if (!library.Load(m_programFolder + kLibraryName)) {
+    if (!library.Load(m_programFolder + kConversionLibraryName)) {
         // The message is shown by the user-interface thread once this ends.
         m_bLoadFailed = true;
         m_bSuccess.store(false, std::memory_order_release);
@@ -277,7 +295,7 @@ void CConversionDriver::ReportFileError(const std::string& strSource,
 
 int CConversionDriver::GetSourceVideoBitrate(const std::string& strPath) {
     LoadedLibrary library;
-    if (!library.Load(m_programFolder + kLibraryName)) {
+    if (!library.Load(m_programFolder + kConversionLibraryName)) {
         m_view.ShowMessage(kInstallErrorText, kInstallErrorCaption);
         return -1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,9 @@
 // with its widgets. Every CConversionView call is made on the thread that
 // called ConvertFile (the user-interface thread); the worker thread of an
 // attempt never calls it.
+
+// The conversion library's file name in the program folder.
+inline constexpr const char* kConversionLibraryName = "Wexmorl.so";
 
 class CConversionView {
 public:
@@ -75,6 +79,10 @@ public:
     // lacks the entry point.
     int GetSourceVideoBitrate(const std::string& strPath);
 
+    // Answers the argument list's bitrate questions in place of
+    // GetSourceVideoBitrate (which it may call itself).
+    void SetBitrateQuery(std::function<int(const std::string&)> query) { m_bitrateQuery = std::move(query); }
+
     // For Cancel and closing: asks a running attempt to stop. Does nothing when
     // none runs or the library has no StopConversion. Any thread.
     void StopConversion();
@@ -100,6 +108,7 @@ private:
     std::atomic<bool> m_bSuccess{true};
     std::string m_strError;
     bool m_bLoadFailed = false;
+    std::function<int(const std::string&)> m_bitrateQuery;
 
     std::thread m_worker;
     std::mutex m_finishLock;

@@ -10,8 +10,10 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -34,6 +36,7 @@
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
 #include "support/gui_support.h"
+#include "support/stuck_fifo.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -42,15 +45,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A one-second clip of test picture and tone.
-void MakeClip(const std::string& path) {
+// A clip of test picture and tone, one second long unless told.
+void MakeClip(const std::string& path, int seconds = 1) {
     SpawnOptions o;
     o.stdoutTo = OutputTo::Null;
     o.stderrTo = OutputTo::Null;
     ChildProcess child = SpawnProcess(
         FindSystemTool("ffmpeg"),
-        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi",
-         "-i", "sine=sample_rate=44100:duration=1", "-c:v", "mpeg4", "-c:a", "mp3", "-shortest", path},
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + std::to_string(seconds),
+         "-f", "lavfi", "-i", "sine=sample_rate=44100:duration=" + std::to_string(seconds), "-c:v", "mpeg4", "-c:a",
+         "mp3", "-shortest", path},
         o);
     child.Wait();
     ASSERT_EQ(child.ExitCode(), 0) << path;
@@ -207,6 +211,89 @@ protected:
 
     CMainFrame* m_frame = nullptr;
 };
+
+// What a user sees of a batch once it is over: the rows' captions by name,
+// the Errors rows' captions, and whether the lists show with the Errors page.
+struct BatchEnd {
+    bool seen = false;
+    std::map<std::string, std::string> rows;
+    std::vector<std::string> errors;
+    bool expanded = false;
+    int page = -1;
+    std::string converted;
+};
+
+BatchEnd ReadBatchEnd(CBatchConvert* batch) {
+    BatchEnd end;
+    end.seen = true;
+    for (const auto& r : batch->Conversions()) end.rows[r.m_strName] = r.m_progress.GetCaption();
+    for (const auto& r : batch->Errors()) end.errors.push_back(r.m_strName + ": " + r.m_progress.GetCaption());
+    end.expanded = batch->IsExpanded();
+    if (auto* tabs = dynamic_cast<wxNotebook*>(batch->FindWindow(1007))) end.page = tabs->GetSelection();
+    end.converted = batch->RemainingText()->GetLabel().utf8_string();
+    return end;
+}
+
+// A real click on a row of a list, and real keys, through the X server.
+void ClickRow(CShellListCtrl* list, long row) {
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    ClickAt(list->GetItemArea(), wxPoint(rect.x + 30, rect.y + rect.height / 2));
+}
+void Press(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    PumpFor(200ms);
+}
+
+TEST_F(ConversionRoad, AFifoOrAFolderPastedForConversionIsRefusedInItsRowAndTheWindowAnswers) {
+    TempDir dir;
+    const std::string in = dir.file("in"), out = dir.file("out");
+    fs::create_directories(in + "/clips");
+    fs::create_directories(out);
+    // Named like videos; opening either for reading the usual way waits until
+    // some other program writes to it.
+    StuckFifo fifo(in + "/pipe.mp4");
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink(fifo.path(), in + "/link.mp4");
+    ASSERT_TRUE(g_bConvertAndCopy);
+    Show(g_pLeftView, in, 3);
+    Show(g_pRightView, out, 0);
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    BatchEnd end;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (!batch->IsBatchDone() || end.seen) return;
+        end = ReadBatchEnd(batch);
+        batch->EndModal(wxID_OK);
+    };
+    // Copied in one pane, pasted into the other, with the user's keys.
+    ClickRow(g_pLeftView->m_wndList, 0);
+    Press('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetSelectedItemCount() == 3; }));
+    Press('C', wxMOD_CONTROL);
+    ClickAt(g_pRightView->m_wndList->GetItemArea(), wxPoint(40, 40));
+    Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return end.seen; }, 30s));
+
+    EXPECT_FALSE(fifo.Rescued()) << "the window waited in open() for a writer to the FIFO";
+    const std::map<std::string, std::string> rows = {
+        {"clips", "Cannot open source file: it is a folder"},
+        {"link.mp4", "Cannot open source file: it is not a regular file"},
+        {"pipe.mp4", "Cannot open source file: it is not a regular file"},
+    };
+    EXPECT_EQ(end.rows, rows);
+    EXPECT_EQ(end.errors.size(), 3u);
+    // Why nothing was converted shows without a further click.
+    EXPECT_TRUE(end.expanded);
+    EXPECT_EQ(end.page, 1);
+    EXPECT_TRUE(fs::is_empty(out));
+
+    // The window still answers the user: a click selects one row again.
+    ClickRow(g_pLeftView->m_wndList, 1);
+    EXPECT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetSelectedItemCount() == 1; }, 5s));
+}
 
 TEST_F(ConversionRoad, TwoClipsDroppedInConversionModeAreConvertedIntoThePanesFolder) {
     TempDir dir;
@@ -525,9 +612,122 @@ TEST_F(ConversionRoad, WhyAFileFailedIsReadWholeAndTheDialogGrows) {
     EXPECT_GT(grownWidth, listWidth + 200);
 }
 
+// A batch of 35 files that are all there already: the dialog ends on its
+// Errors page with ten rows in sight; the size the user gives it stays
+// through "Less Information" and "More Information", and the Name column
+// grows with it.
+TEST_F(ConversionRoad, ABatchThatConvertsNothingShowsWhyAndKeepsTheSizeTheUserGaveIt) {
+    TempDir dir;
+    const std::string in = dir.file("in"), out = dir.file("out");
+    std::vector<std::string> sources;
+    for (int i = 1; i <= 35; ++i) {
+        const std::string name = "holiday clip number " + std::to_string(i);
+        sources.push_back(dir.write("in/" + name + ".avi", "a"));
+        dir.write("out/" + name + ".mp4", "converted before");
+    }
+    Show(g_pLeftView, out, 35);
+    g_bPromptForConversion = false;
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    int step = 0;
+    std::optional<std::chrono::steady_clock::time_point> since;
+    std::chrono::steady_clock::time_point sizeSince;
+    wxSize lastSize;
+    BatchEnd end;
+    int rowsInSight = 0, nameBefore = 0, nameAfter = 0, clicks = 0;
+    wxSize given, afterCollapse, afterExpand;
+    std::string window;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (!batch->IsBatchDone()) return;
+        // For the toolkit and the window manager: at least `ms`, and until
+        // the dialog's size has held for 400 ms (a busy machine answers late).
+        auto wait = [&](std::chrono::milliseconds ms) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!since) since = now;
+            if (d->GetSize() != lastSize) {
+                lastSize = d->GetSize();
+                sizeSince = now;
+            }
+            if (now < *since + ms || (now < sizeSince + 400ms && now < *since + 5s)) {
+                std::this_thread::sleep_for(5ms);
+                wxWakeUpIdle();
+                return true;
+            }
+            since.reset();
+            return false;
+        };
+        auto* errors = dynamic_cast<wxDataViewListCtrl*>(dynamic_cast<wxNotebook*>(d->FindWindow(1007))->GetPage(1));
+        if (step == 0) {
+            if (wait(500ms)) return;
+            ++step;
+            end = ReadBatchEnd(batch);
+            if (!batch->IsExpanded()) ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+            static_cast<wxNotebook*>(d->FindWindow(1007))->SetSelection(1);
+        } else if (step == 1) {
+            if (wait(500ms)) return;
+            ++step;
+            wxRect first, second;
+            if (errors->GetItemCount() > 1) {
+                first = errors->GetItemRect(errors->RowToItem(0));
+                second = errors->GetItemRect(errors->RowToItem(1));
+            }
+            const int rowHeight = second.y - first.y;
+            // (The list's own height: its inner view's follows only later.)
+            if (rowHeight > 0) rowsInSight = (errors->GetSize().y - 4 - first.y) / rowHeight;
+            nameBefore = errors->GetColumn(1)->GetWidth();
+            // The user makes the dialog larger through the window manager.
+            std::istringstream ids(XdoTool({"search", "--name", "^Conversion Complete$"}));
+            ids >> window;
+            given = d->GetSize() + wxSize(300, 100);
+            XdoTool({"windowsize", window, std::to_string(given.x), std::to_string(given.y)});
+        } else if (step == 2) {
+            if (wait(800ms)) return;
+            ++step;
+            given = d->GetSize();
+            nameAfter = errors->GetColumn(1)->GetWidth();
+            ClickAt(wxWindow::FindWindowByLabel("Less Information", d));
+        } else if (step == 3) {
+            if (wait(800ms)) return;
+            ++step;
+            afterCollapse = d->GetSize();
+            ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+        } else if (step == 4) {
+            if (wait(800ms)) return;
+            // A click that came before the window manager had moved the
+            // window is given again (on a busy machine).
+            if (!batch->IsExpanded() && ++clicks < 4) {
+                ClickAt(wxWindow::FindWindowByLabel("More Information", d));
+                return;
+            }
+            ++step;
+            afterExpand = d->GetSize();
+            batch->EndModal(wxID_OK);
+        }
+    };
+    g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), sources);
+
+    ASSERT_EQ(step, 5);
+    EXPECT_EQ(end.converted, "0");
+    EXPECT_TRUE(end.expanded);
+    EXPECT_EQ(end.page, 1);
+    EXPECT_EQ(end.errors.size(), 35u);
+    EXPECT_GE(rowsInSight, 9);
+    EXPECT_GE(nameAfter, nameBefore + 200) << nameBefore;
+    EXPECT_EQ(afterCollapse.x, given.x);
+    EXPECT_EQ(afterExpand.x, given.x);
+    EXPECT_EQ(afterExpand.y, given.y);
+    for (const auto& s : sources) EXPECT_TRUE(fs::exists(s));
+}
+
 TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
     TempDir dir;
-    const std::string source = dir.write("in/broken.avi", "not a video");
+    // Long enough that each batch still converts when its dialog is
+    // measured (a batch starts as soon as its dialog is drawn).
+    fs::create_directories(dir.file("in"));
+    const std::string source = dir.file("in/long clip.avi");
+    MakeClip(source, 120);
     const std::string out = dir.file("out");
     fs::create_directories(out);
     Show(g_pLeftView, out, 0);
@@ -546,8 +746,11 @@ TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
     dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
     std::optional<std::chrono::steady_clock::time_point> shownAt;
     std::vector<wxPoint> centres;
+    bool measured = false;  // this batch's dialog: its centre is counted once
     dialogs.drive = [&](wxDialog* d) {
-        if (!d->IsShownOnScreen()) return;
+        // A cancel waits for the running attempt, and the dialog goes on
+        // idling meanwhile (long on a busy machine): it is not measured again.
+        if (measured || !d->IsShownOnScreen()) return;
         if (!shownAt) shownAt = std::chrono::steady_clock::now();
         if (std::chrono::steady_clock::now() < *shownAt + 400ms) {  // placed by the window manager
             std::this_thread::sleep_for(5ms);
@@ -556,10 +759,12 @@ TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
         }
         const wxRect r = d->GetScreenRect();
         centres.emplace_back(r.x + r.width / 2, r.y + r.height / 2);
+        measured = true;
         static_cast<CBatchConvert*>(d)->OnCancelButton();
     };
     for (int batch = 0; batch < 10; ++batch) {
         shownAt.reset();
+        measured = false;
         g_pLeftView->m_wndList->OnDropFiles(wxPoint(20, 20), {source});
         for (const auto& name : fs::directory_iterator(out)) fs::remove_all(name.path());
     }

@@ -135,6 +135,41 @@ TEST(BatchDialog, CancelDuringAnAttemptStopsItAndEndsTheDialogWithoutARetry) {
     EXPECT_EQ(stops, 1);
 }
 
+// The batch starts as soon as the dialog is drawn: the first attempt finds
+// the dialog on screen with its headline, and a real click on Cancel stops
+// that attempt and ends the dialog without a second one.
+TEST(BatchDialog, ABatchStartedAtOnceIsDrawnFirstAndCancelStopsIt) {
+    ASSERT_TRUE(testsupport::StartWindowManager());
+    CBatchConvert dlg;
+    dlg.m_strSourceFiles = "/in/a.flv;/in/b.flv";
+    dlg.m_strOutputFolder = "/nowhere";
+    dlg.m_settings = [](CONVERSIONSETTINGS&) { return true; };
+    int attempts = 0, stops = 0, headlinePixels = -1;
+    bool shownAtStart = false;
+    dlg.m_stopConversion = [&] { ++stops; };
+    dlg.m_convert = [&](const conv::ConvAttempt&, const CONVERSIONSETTINGS&, IBatchView& view) {
+        if (++attempts == 1) {
+            shownAtStart = dlg.IsShownOnScreen();
+            headlinePixels = testsupport::CountPixels(testsupport::GrabWindow(dlg.FindWindow(1006)), [](const wxColour& c) {
+                return c.Red() < 90 && c.Green() < 90 && c.Blue() < 90;
+            });
+            testsupport::ClickAt(dlg.CancelButton());
+        }
+        // The attempt runs until it is stopped (or gives up after a while).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (stops == 0 && std::chrono::steady_clock::now() < until) {
+            view.PumpEvents();
+            wxMilliSleep(20);
+        }
+        return conv::kFailed;
+    };
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(shownAtStart);
+    EXPECT_GT(headlinePixels, 20);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(stops, 1);
+}
+
 TEST(BatchDialog, MoreAndLessInformationExpandAndCollapse) {
     CBatchConvert dlg;
     dlg.Show();

@@ -8,11 +8,13 @@
 #include <functional>
 
 #include "conversion/conversion_progress.h"
+#include "support/stuck_fifo.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::ScopedEnv;
+using testsupport::StuckFifo;
 using testsupport::TempDir;
 
 namespace {
@@ -226,12 +228,33 @@ TEST_F(DriverTest, ExistingTargetIsNotConverted) {
 
 TEST_F(DriverTest, UnreadableSourceIsReportedAndNotRetried) {
     UseLibrary("conversion_full");
-    for (const std::string& bad : {dir.file("missing.flv"), dir.file("out")}) {
+    // A FIFO named like a video, and a link to it: opening either the usual
+    // way waits until some other program opens the other end.
+    StuckFifo fifo(dir.file("in/pipe.flv"));
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink(fifo.path(), dir.file("in/link.flv"));
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir.file("missing.flv"), "Cannot open source file: it no longer exists"},
+        {dir.file("in"), "Cannot open source file: it is a folder"},
+        {fifo.path(), "Cannot open source file: it is not a regular file"},
+        {dir.file("in/link.flv"), "Cannot open source file: it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        view.rows.clear();
         view.errors.clear();
-        EXPECT_EQ(driver.ConvertFile(bad, target, "", "", "", "", "600", 4, false), -2);
-        ASSERT_EQ(view.errors.size(), 1u);
-        EXPECT_EQ(view.errors[0].message.rfind("Cannot open source file", 0), 0u);
+        fs::remove(argsFile);
+        EXPECT_EQ(driver.ConvertFile(c.path, target, "", "", "", "", "600", 4, false), -2) << c.path;
+        ASSERT_EQ(view.errors.size(), 1u) << c.path;
+        EXPECT_EQ(view.errors[0].message, c.message);
+        ASSERT_FALSE(view.rows.empty());
+        EXPECT_EQ(view.rows.back().text, c.message);
+        EXPECT_EQ(view.rows.back().icon, 2);
+        EXPECT_FALSE(fs::exists(argsFile)) << "the library was called for " << c.path;
     }
+    EXPECT_FALSE(fifo.Rescued()) << "opening the FIFO waited for a writer";
     view.hasRows = false;
     view.errors.clear();
     driver.ReportFileError(source, "anything");

@@ -158,7 +158,8 @@ WEXMORL_API void GetErrorText(char* buffer) {
 WEXMORL_API int GetProgress(void) { return g_progress.load(); }
 
 WEXMORL_API int GetVideoBitrate(const char* path) {
-    if (!path) return -1;
+    // Probing a FIFO or a device would wait for data that may never come.
+    if (!path || !IsRegularFile(path)) return -1;
     try {
         MediaInfo info = ProbeMedia(path);
         if (!info.opened || !info.hasVideo) return -1;

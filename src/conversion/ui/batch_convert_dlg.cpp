@@ -4,11 +4,14 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dataview.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,17 +36,24 @@ constexpr int kNameColumn = 290;
 constexpr int kResultColumn = 150;
 constexpr int kMinNameColumn = 100;
 constexpr int kCaptionMargin = 16;
+// The lists' place at the dialog's own expanded size, and how many rows the
+// lists grow to show when they are opened.
+constexpr int kListWidth = 380;
+constexpr int kTabHeight = 135;
+constexpr int kRowsShown = 10;
 
-void FitColumns(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows) {
+// `widestCaption`: the widest caption the list has shown, so the result
+// column never cuts one.
+void FitColumns(wxDataViewListCtrl* list, int widestCaption) {
     if (list->GetColumnCount() < 3) return;
-    const int rest = list->GetClientSize().x - kIconColumn - 2;
+    // The list's own size: its inner view's (the client size) is known only
+    // later, and the columns would follow the size before.
+    const int rest = list->GetSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) - kIconColumn - 4;
     if (rest <= 0) return;
-    int widest = list->GetTextExtent(conv::kTextErrorConverting).x;
-    for (const CConvRecord& r : rows)
-        widest = std::max(widest, list->GetTextExtent(wxString::FromUTF8(r.m_progress.GetCaption())).x);
-    const int result = std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widest + kCaptionMargin);
-    list->GetColumn(1)->SetWidth(std::max(rest - result, kMinNameColumn));
-    list->GetColumn(2)->SetWidth(result);
+    const int result = std::max(rest * kResultColumn / (kNameColumn + kResultColumn), widestCaption + kCaptionMargin);
+    const int name = std::max(rest - result, kMinNameColumn);
+    if (list->GetColumn(1)->GetWidth() != name) list->GetColumn(1)->SetWidth(name);
+    if (list->GetColumn(2)->GetWidth() != result) list->GetColumn(2)->SetWidth(result);
 }
 
 // An error row's icon: images 0 (pending) and 1 (completed) only, so an
@@ -53,6 +63,12 @@ wxBitmap EmptyIcon() {
     image.InitAlpha();
     memset(image.GetAlpha(), 0, 16 * 16);
     return wxBitmap(image);
+}
+
+// The part of the window's screen that windows may take.
+wxRect ScreenArea(const wxWindow* window) {
+    const int display = wxDisplay::GetFromWindow(window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
 
 bool PaneSettings(CONVERSIONSETTINGS& s) {
@@ -79,8 +95,8 @@ void CBatchConvert::OnInitDialog() {
     m_staticTitle->SetFont(bold);
     SetHeadline("Converting video... please wait");
     new wxStaticBitmap(this, wxID_ANY, ConvIcon(1017, 32), wxPoint(10, 6));
-    m_progress = new wxGauge(this, wxID_ANY, 100, wxPoint(10, 44), wxSize(380, 18));
-    m_fileName = new wxStaticText(this, 1009, "", wxPoint(10, 66), wxSize(380, -1));
+    m_progress = new wxGauge(this, wxID_ANY, 100, wxPoint(10, 44), wxSize(kListWidth, 18));
+    m_fileName = new wxStaticText(this, 1009, "", wxPoint(10, 66), wxSize(kListWidth, -1));
     m_timeLeftLabel = new wxStaticText(this, 1011, "Estimated Time Left:", wxPoint(10, 88));
     m_timeLeft = new wxStaticText(this, 1014, "", wxPoint(150, 88));
     m_remainingLabel = new wxStaticText(this, 1012, "Videos Remaining:", wxPoint(10, 108));
@@ -125,8 +141,18 @@ void CBatchConvert::OnInitDialog() {
         ShowDetails(false);
         m_tab->SetSelection(0);
         Centre();
+        // The batch starts as soon as the dialog has been drawn once (the
+        // timer only lets that happen first); should no drawing come, it
+        // starts after half a second all the same.
         m_timer.StartOnce(500);
         e.Skip();
+    });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        if (!m_bPainted) {
+            m_bPainted = true;
+            if (m_timer.IsRunning()) m_timer.StartOnce(1);
+        }
     });
 }
 
@@ -140,8 +166,8 @@ void CBatchConvert::SetHeadline(const wxString& text) {
 }
 
 void CBatchConvert::CreateReports() {
-    m_tab = new wxNotebook(this, 1007, wxPoint(10, 195), wxSize(380, 135));
-    auto make = [this](const char* third, const std::vector<CConvRecord>* rows) {
+    m_tab = new wxNotebook(this, 1007, wxPoint(10, 195), wxSize(kListWidth, kTabHeight));
+    auto make = [this](const char* third) {
         auto* list = new wxDataViewListCtrl(m_tab, 1008, wxDefaultPosition, wxDefaultSize,
                                             wxDV_SINGLE | wxDV_ROW_LINES);
         list->AppendBitmapColumn("", 0, wxDATAVIEW_CELL_INERT, kIconColumn);
@@ -149,14 +175,16 @@ void CBatchConvert::CreateReports() {
         auto* column = new wxDataViewColumn(third, new CProgressCellRenderer, 2, kResultColumn, wxALIGN_CENTER,
                                             wxDATAVIEW_COL_RESIZABLE);
         list->AppendColumn(column, "string");
-        list->Bind(wxEVT_SIZE, [list, rows](wxSizeEvent& e) {
+        list->Bind(wxEVT_SIZE, [this, list](wxSizeEvent& e) {
             e.Skip();
-            FitColumns(list, *rows);
+            // Widths set while GTK lays the list out take effect only with
+            // its next layout: set them once this one is over.
+            list->CallAfter([this, list] { FitColumns(list, WidestCaption(list)); });
         });
         return list;
     };
-    m_reportConversions = make("Progress", &m_conversions);
-    m_reportErrors = make("Result", &m_errors);
+    m_reportConversions = make("Progress");
+    m_reportErrors = make("Result");
     m_tab->AddPage(m_reportConversions, "Conversions");
     m_tab->AddPage(m_reportErrors, "Errors");
 }
@@ -175,18 +203,80 @@ void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRec
     } else {
         list->AppendItem(values);
     }
-    FitColumns(list, rows);
+    // Only a caption wider than any before changes the columns: a row's
+    // progress measures its own caption, not the whole list's.
+    int& widest = WidestCaption(list);
+    const int width = list->GetTextExtent(wxString::FromUTF8(r.m_progress.GetCaption())).x;
+    if (width > widest) {
+        widest = width;
+        FitColumns(list, widest);
+    }
+}
+
+int& CBatchConvert::WidestCaption(wxDataViewListCtrl* list) {
+    int& widest = list == m_reportErrors ? m_widestErrorCaption : m_widestConversionCaption;
+    if (widest == 0) widest = list->GetTextExtent(conv::kTextErrorConverting).x;
+    return widest;
+}
+
+wxSize CBatchConvert::ExpandedSizeWanted() const {
+    // Room for up to kRowsShown rows and for the longest reason beside a
+    // name, as the list's font lays them out; never less than the dialog's
+    // own expanded size, never more than the screen holds.
+    const int rows = std::min<int>(static_cast<int>(m_conversions.size()), kRowsShown);
+    const int line = m_reportConversions->GetCharHeight();
+    const int listHeight = (line + 8) + rows * (line + 6) + 8;
+    const int tabHeight = listHeight + 2 * line + 8;
+    int widestName = 0, widestCaption = m_reportConversions->GetTextExtent(conv::kTextErrorConverting).x;
+    for (const std::vector<CConvRecord>* rowsOf : {&m_conversions, &m_errors})
+        for (const CConvRecord& r : *rowsOf) {
+            widestName = std::max(widestName, m_reportConversions->GetTextExtent(wxString::FromUTF8(r.m_strName)).x);
+            widestCaption = std::max(
+                widestCaption, m_reportConversions->GetTextExtent(wxString::FromUTF8(r.m_progress.GetCaption())).x);
+        }
+    const int nameColumn = std::clamp(widestName + kCaptionMargin, kMinNameColumn, kNameColumn);
+    const int listWidth = kIconColumn + nameColumn + widestCaption + kCaptionMargin + 2 * line;
+    wxSize want(std::max(kWidth, listWidth + (kWidth - kListWidth)),
+                std::max(kExpandedHeight, kExpandedHeight + tabHeight - kTabHeight));
+    const wxRect screen = ScreenArea(this);
+    want.x = std::max(kWidth, std::min(want.x, screen.width - 40));
+    want.y = std::max(kExpandedHeight, std::min(want.y, screen.height - 40));
+    return want;
 }
 
 void CBatchConvert::ShowDetails(bool bExpand) {
     // The user may make the dialog wider, and taller while the lists show;
-    // never smaller than its own size.
-    const int height = bExpand ? kExpandedHeight : kCollapsedHeight;
-    SetSizeHints(kWidth, height, -1, bExpand ? -1 : height);
+    // never smaller than its own size. The size the user gave the lists is
+    // kept for the next time they are shown.
+    if (IsExpanded()) m_userExpandedSize = GetSize();
     m_tab->Show(bExpand);
     m_moreIcon->Show(!bExpand);
     m_moreText->Show(!bExpand);
-    SetSize(std::max(GetSize().x, kWidth), height);
+    if (bExpand) {
+        wxSize size(GetSize().x, m_userExpandedSize.y);
+        if (m_userExpandedSize.y < kExpandedHeight) {
+            const wxSize want = ExpandedSizeWanted();
+            size = wxSize(std::max(size.x, want.x), want.y);
+        }
+        // The least height is the new one until the window manager has
+        // applied it: it answers the change of the hints with a size of its
+        // own, which must not undo the one asked for. Then the user may
+        // make the lists smaller again, down to the dialog's own size.
+        SetSizeHints(kWidth, size.y, -1, -1);
+        SetSize(size);
+        CallAfter([this] {
+            if (IsExpanded()) SetSizeHints(kWidth, kExpandedHeight, -1, -1);
+        });
+        // Grown downwards and to the right: moved back inside the screen.
+        const wxRect screen = ScreenArea(this);
+        const wxRect r = GetScreenRect();
+        const int x = std::max(screen.x, std::min(r.x, screen.GetRight() - r.width));
+        const int y = std::max(screen.y, std::min(r.y, screen.GetBottom() - r.height));
+        if (x != r.x || y != r.y) Move(x, y);
+    } else {
+        SetSizeHints(kWidth, kCollapsedHeight, -1, kCollapsedHeight);
+        SetSize(std::max(GetSize().x, kWidth), kCollapsedHeight);
+    }
     LayoutForSize();
 }
 
@@ -198,9 +288,9 @@ void CBatchConvert::LayoutForSize() {
     const bool expanded = m_tab->IsShown();
     const int dx = std::max(GetSize().x - kWidth, 0);
     const int dy = expanded ? std::max(GetSize().y - kExpandedHeight, 0) : 0;
-    m_progress->SetSize(380 + dx, -1);
-    m_fileName->SetSize(380 + dx, -1);
-    m_tab->SetSize(380 + dx, 135 + dy);
+    m_progress->SetSize(kListWidth + dx, -1);
+    m_fileName->SetSize(kListWidth + dx, -1);
+    m_tab->SetSize(kListWidth + dx, kTabHeight + dy);
     m_lessIcon->Move(10, 340 + dy);
     m_lessText->Move(30, 340 + dy);
     m_btnCancel->Move(315 + dx, expanded ? 337 + dy : 165);
@@ -217,6 +307,9 @@ void CBatchConvert::SetRowState(const std::string& source, int icon, const std::
             break;
         }
     CConvRecord& r = m_conversions[index];
+    // Each polling cycle reports the row; only a change is drawn.
+    if (r.m_nIcon == icon && r.m_progress.GetCaption() == caption && r.m_progress.GetPos() == std::clamp(pos, 0, 100))
+        return;
     r.m_nIcon = icon;
     r.m_progress.SetCaption(caption);
     r.m_progress.SetRange(0, 100);
@@ -231,10 +324,14 @@ void CBatchConvert::AddErrorRow(const std::string& source, const std::string& er
 
 void CBatchConvert::ShowAttemptProgress(const std::string& caption, int percent, const std::string& timeLeft,
                                         const std::string& fileName) {
-    SetTitle(wxString::FromUTF8(caption));
-    m_progress->SetValue(std::clamp(percent, 0, 100));
-    m_timeLeft->SetLabel(wxString::FromUTF8(timeLeft));
-    m_fileName->SetLabel(wxString::FromUTF8(fileName));
+    // Called every polling cycle: only what changed is set, so an unchanged
+    // text costs the toolkit no new layout.
+    const wxString title = wxString::FromUTF8(caption), left = wxString::FromUTF8(timeLeft),
+                   name = wxString::FromUTF8(fileName);
+    if (GetTitle() != title) SetTitle(title);
+    if (m_progress->GetValue() != std::clamp(percent, 0, 100)) m_progress->SetValue(std::clamp(percent, 0, 100));
+    if (m_timeLeft->GetLabel() != left) m_timeLeft->SetLabel(left);
+    if (m_fileName->GetLabel() != name) m_fileName->SetLabel(name);
 }
 
 void CBatchConvert::PumpEvents() {
@@ -279,7 +376,16 @@ void CBatchConvert::OnTimer() {
     m_remainingLabel->SetLabel(conv::kTextConvertedLabel);
     m_remaining->SetLabel(wxString::Format("%d", result.converted));
     m_btnCancel->SetLabel(conv::kTextClose);
-    if (m_chkCloseOnComplete->GetValue() || m_bEndWhenDone) EndNow();
+    if (m_chkCloseOnComplete->GetValue() || m_bEndWhenDone) {
+        EndNow();
+        return;
+    }
+    // A file that was not converted says why without a further click: the
+    // lists open on the Errors page.
+    if (!m_errors.empty()) {
+        ShowDetails(true);
+        m_tab->SetSelection(1);
+    }
 }
 
 void CBatchConvert::OnCharHook(wxKeyEvent& event) {

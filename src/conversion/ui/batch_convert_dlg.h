@@ -69,9 +69,13 @@ private:
     void CreateReports();
     // Places the controls for the dialog's present size.
     void LayoutForSize();
+    // The dialog's size with the lists shown, before the user's own.
+    wxSize ExpandedSizeWanted() const;
     // The bold headline (control 1006), sized to show its whole text.
     void SetHeadline(const wxString& text);
     void ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index);
+    // The widest caption a list has shown (at least "Error converting file").
+    int& WidestCaption(wxDataViewListCtrl* list);
     void EndNow();
     // Enter outside a button: the dialog's end, at once or when the batch is over.
     void OnCharHook(wxKeyEvent& event);
@@ -86,7 +90,10 @@ private:
     bool m_bInBatch = false;
     bool m_bDone = false;
     bool m_bEndWhenDone = false;  // Enter was pressed while the batch ran
+    bool m_bPainted = false;      // the dialog has been drawn once
     int m_nRemaining = 0;
+    wxSize m_userExpandedSize{0, 0};  // the size last seen with the lists shown
+    int m_widestConversionCaption = 0, m_widestErrorCaption = 0;
 
     wxStaticText* m_staticTitle = nullptr;
     wxGauge* m_progress = nullptr;

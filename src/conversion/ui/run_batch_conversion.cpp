@@ -9,6 +9,8 @@
 #include "conversion/argument_list.h"
 #include "conversion/batch_conversion.h"
 #include "conversion/ui/batch_convert_dlg.h"
+#include "conversion/ui/conv_prop_dlg.h"
+#include "explorer/path_list.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 
@@ -18,6 +20,20 @@ void RunBatchConversion(wxWindow* parent, const std::string& pathList, const std
             wxMessageBox(wxString::FromUTF8(text), caption.empty() ? AppTitle() : wxString::FromUTF8(caption),
                          wxOK | wxICON_EXCLAMATION, parent);
         });
+    // The first file's bitrate is read ahead while the dialog opens, when
+    // the pane's settings will ask for it.
+    const std::vector<std::string> sources = SplitPathList(pathList);
+    bool asked = false;
+    if (g_pConvPropDlg && !sources.empty()) {
+        const CONVERSIONSETTINGS s = g_pConvPropDlg->GetConversionSettings();
+        std::vector<std::string> unused;
+        BuildArguments(unused, s.strSize, s.strFrameRate, s.strAudioSampleRate, s.strAudioBitrate, s.strVideoBitrate,
+                       s.nFormat, sources.front(), sources.front(), false, [&asked](const std::string&) {
+                           asked = true;
+                           return -1;
+                       });
+    }
+    if (asked) converter->Prepare(sources.front());
     // Owned by the main window when the caller names none, so that it opens
     // centred over it (and not where the window manager finds room).
     if (!parent) parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
