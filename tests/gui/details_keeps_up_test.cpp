@@ -160,7 +160,9 @@ TEST_F(DetailsKeepsUp, VirtualFoldersShowTheirOwnName) {
         at = at.parent_path();
         ASSERT_TRUE(PumpUntil([&] { return List()->GetFolderPath() == at.string(); }, 20s)) << at;
     }
-    for (const char* name : {"Computer", "Desktop"}) {
+    // Going up selects the folder just left: in Computer the file system,
+    // on the Desktop Computer itself, each shown under the name the list gives it.
+    for (const char* name : {"File System", "Computer"}) {
         Click(g_pLeftView->m_btnUp, wxPoint(8, 8));
         EXPECT_TRUE(PumpUntil([&] { return Shown(kName) == name && !g_pFilePropDlg->IsBusy(); }, 20s))
             << "shows \"" << Shown(kName) << "\" for " << name;

@@ -275,7 +275,8 @@ void CFilePropDlg::RequestDetails(std::string name, std::string type, std::strin
     // settling after the user chose elsewhere) gets no job: it would show
     // its facts under the selected item's name.
     if (!path.empty() && path != current) return;
-    if (current != name) name = current;
+    // The root has no name of its own in its path: it keeps the list's ("File System").
+    if (current != name && !GetFileNameFromPath(current).empty()) name = current;
     auto request = std::make_unique<DETAILSREQUEST>();
     request->strSelection = current;
     request->pPane = this;
