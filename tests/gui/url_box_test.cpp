@@ -393,7 +393,7 @@ struct PageOnClipboard {
 }  // namespace
 
 TEST(UrlBoxOnScreen, TheMouseRestingOnTheBoxPastesOverTheHintButNeverOverTypedText) {
-    const PageOnClipboard page("/second.html", "Second");
+    PageOnClipboard page("/second.html", "Second");
     const std::string& url = page.url;
     Program p;
     ASSERT_NE(p.box, nullptr);
@@ -434,6 +434,16 @@ TEST(UrlBoxOnScreen, TheMouseRestingOnTheBoxPastesOverTheHintButNeverOverTypedTe
     EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Second - Quorvane"; }, 10s));
     p.sim.MouseMove(away);
 
+    // Resting on the site icon at the box's left pastes too.
+    const std::string third = page.server.url("/third.html");
+    page.server.serve("/third.html", "<html><title>Third</title></html>", 200, {{"Content-Type", "text/html"}});
+    ASSERT_EQ(std::system(("printf %s '" + third + "' | xclip -selection clipboard").c_str()), 0);
+    PumpFor(300ms);
+    const wxRect r = p.box->GetScreenRect();
+    p.sim.MouseMove(wxPoint(r.x + 12, r.y + r.height / 2));
+    EXPECT_TRUE(PumpUntil([&] { return p.box->GetValue() == third; }, 3s)) << p.box->GetValue();
+    EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Third - Quorvane"; }, 10s));
+    p.sim.MouseMove(away);
 }
 
 TEST(UrlBoxOnScreen, ADamagedVisitedSitesFileIsSetAsideSaidAndNewSitesAreSavedAgain) {
@@ -603,4 +613,26 @@ TEST(UrlBoxOnScreen, EnterWaitsForASilentPageWithACancelAndNoLongerThanItsTimeLi
     ASSERT_TRUE(PumpUntil([&] { return p.answers.titles().size() > asked; }, 2s));
     EXPECT_EQ(p.answers.titles().back(),
               "You have to use a valid physical path to download a video (instead of 'Computer/').");
+}
+
+// The maker's own icon (for a site without one) is drawn with its
+// transparent corners in the box's colour, not as a black square.
+TEST(UrlBoxOnScreen, TheMakersIconKeepsItsTransparentCorners) {
+    const char* source = std::getenv("QV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::LoopbackServer maker;  // also the site, which has no icon
+    testsupport::ScopedEnv makerUrl("QUORVANE_SERVER_URL", maker.baseUrl());
+    maker.serve("/images/noicon.ico", testsupport::ReadFile(std::string(source) + "/server/images/noicon.ico"), 200,
+                {{"Content-Type", "image/x-icon"}});
+    maker.serve("/watch", "<html><title>No Icon</title></html>", 200, {{"Content-Type", "text/html"}});
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    PasteFromToolbar(p, maker.url("/watch"));
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "No Icon - Quorvane"; }, 10s));
+    const auto pixels = [&](const wxColour& want) {
+        return CountPixels(p.IconArea(), [&](const wxColour& c) { return Near(c, want, 30); });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return pixels(wxColour(96, 96, 96)) > 30; }, 5s));  // its outline
+    EXPECT_LT(pixels(*wxBLACK), 10);
 }

@@ -273,7 +273,8 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
     const std::string log = bin.file("args.txt");
     // A stand-in yt-dlp: records its arguments and writes the file it is
     // told to, as Matroska (what merged streams become by default) unless it
-    // is asked to merge or remux into another container.
+    // is asked to merge or remux into another container, dated as the
+    // server dates it (as yt-dlp does by default).
     bin.write("yt-dlp",
               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log + "'\n"
               "ext=mkv; merge=; remux=\n"
@@ -281,7 +282,8 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
               " --remux-video) remux=\"$2\";; esac; shift; done\n"
               "[ -n \"$merge\" ] && [ -n \"$remux\" ] && [ \"$merge\" = \"$remux\" ] && ext=\"$merge\"\n"
               "out=$(printf '%s' \"$out\" | sed \"s/%(ext)s/$ext/; s/%%/%/g\")\n"
-              "printf 'VIDEO' > \"$out\"\n");
+              "printf 'VIDEO' > \"$out\"\n"
+              "touch -d '2001-02-03 04:05:06' \"$out\"\n");
     ::chmod(bin.file("yt-dlp").c_str(), 0755);
 
     const Run run = Download(server.url("/watch"), "100% $(title)", bin.path().string() + ":/usr/bin:/bin");
@@ -289,6 +291,10 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
     // Whatever the site offers lands as MP4, a type the program lists.
     EXPECT_EQ(Files(), std::vector<std::string>{"100% $(title).mp4"});
     EXPECT_EQ(ReadFile(folder() + "100% $(title).mp4"), "VIDEO");
+    // Dated when it was downloaded, as a file fetched directly is.
+    const auto age = std::filesystem::file_time_type::clock::now() -
+                     std::filesystem::last_write_time(folder() + "100% $(title).mp4");
+    EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
 
     const std::string args = ReadFile(log);
     const std::string tail = "--\n" + server.url("/watch") + "\n";
