@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +58,15 @@ std::string FormatNumber(int64_t value, const LocaleData& locale) {
         out += digits[i];
     }
     return negative ? "-" + out : out;
+}
+
+std::string FormatDecimal(double value, int digits, const LocaleData& locale) {
+    // Written without the C library's locale, then with the user's separator.
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+    std::string text(buf, end.ec == std::errc() ? end.ptr : buf);
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, locale.decimalSeparator);
+    return text;
 }
 
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale) {
@@ -209,6 +219,8 @@ LocaleData LocaleData::ForLocale(const std::string& name) {
     d.pm = nl_langinfo_l(PM_STR, loc);
     d.thousandsSeparator = nl_langinfo_l(THOUSEP, loc);
     if (d.thousandsSeparator.empty()) d.thousandsSeparator = ",";
+    d.decimalSeparator = nl_langinfo_l(RADIXCHAR, loc);
+    if (d.decimalSeparator.empty()) d.decimalSeparator = ".";
     // The long date as the locale writes it; the C library has no such
     // format, only the short one, whose field order is the fallback.
     std::string timeName = name;  // "": the environment's, as newlocale takes it

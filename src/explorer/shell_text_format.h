@@ -19,6 +19,7 @@ struct LocaleData {
     std::string am = "AM";
     std::string pm = "PM";
     std::string thousandsSeparator = ",";
+    std::string decimalSeparator = ".";
 
     // The user's locale as the environment sets it, read once.
     static const LocaleData& User();
@@ -36,6 +37,9 @@ std::string LongDateFromCldr(const std::string& pattern);
 
 // A whole number with the locale's thousands separator, in groups of three.
 std::string FormatNumber(int64_t value, const LocaleData& locale);
+// A number with `digits` digits after the locale's decimal separator
+// ("288.0", "288,0"); no thousands separator.
+std::string FormatDecimal(double value, int digits, const LocaleData& locale);
 // "%s KB" of (bytes + 1024) / 1024.
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale);
 // The long date of a local time by the locale's pattern; text inside single

@@ -384,3 +384,21 @@ TEST(DownloadRate, FallsWhenNothingArrivesAndThenWaitsForTheServer) {
     meter.Note(200000, 7.5);
     EXPECT_FALSE(meter.Waiting());
 }
+
+// The download window writes its numbers as the user's locale does.
+TEST(DownloadRate, NumbersTakeTheLocalesDecimalSeparator) {
+    const struct {
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"C", "288.0 KiB of 3.3 MiB, 97.7 KiB/s, 31 s left"},
+        {"en_US.UTF-8", "288.0 KiB of 3.3 MiB, 97.7 KiB/s, 31 s left"},
+        {"de_DE.UTF-8", "288,0 KiB of 3,3 MiB, 97,7 KiB/s, 31 s left"},
+        {"fr_FR.UTF-8", "288,0 KiB of 3,3 MiB, 97,7 KiB/s, 31 s left"},
+    };
+    for (const auto& c : cases) {
+        const LocaleData locale = LocaleData::ForLocale(c.locale);
+        EXPECT_EQ(DownloadProgressText(288 * 1024, 3.3 * 1024 * 1024, 100000, false, locale), c.text) << c.locale;
+    }
+    EXPECT_EQ(ByteCountText(1000, LocaleData::ForLocale("de_DE.UTF-8")), "1000 B");
+}
