@@ -85,7 +85,8 @@ void CMainFrame::GetPageInfo(const wxString& url, wxString& iconFile, wxString& 
 }
 
 void CMainFrame::OnPasteUrl() {
-    if (!m_pUrlCombo) return;
+    // Nothing is pasted while the window holds its input (Enter waits for a page).
+    if (!m_pUrlCombo || !IsEnabled()) return;
     const wxString old = m_pUrlCombo->GetUrlText().Strip(wxString::both);
     const wxString pasted = ReadClipboardText().Strip(wxString::both);
     // Reading the clipboard runs the event loop: what the user typed into the

@@ -42,8 +42,10 @@ bool FetchPageWhileWaiting(wxWindow* owner, CPageFetches& fetches, const std::st
     fetches.Start(
         url,
         [wait](PageInfo result, bool newest) {
-            if (wait->over || !newest) return;
-            wait->info = std::move(result);
+            if (wait->over) return;
+            // A later fetch took the caption: this one has nothing more to do.
+            if (newest) wait->info = std::move(result);
+            else wait->cancelled = true;
             wait->End();
         },
         false);
