@@ -35,8 +35,10 @@ unsigned CodePointAt(const std::string& text, std::size_t i, std::size_t n) {
 }
 
 bool IsInvisibleMark(unsigned cp) {
-    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) || cp == 0x2060 ||
-           (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+    return cp == 0x00AD || cp == 0x061C || cp == 0x115F || cp == 0x1160 || cp == 0x180E ||
+           (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0x3164 || cp == 0xFEFF || cp == 0xFFA0 ||
+           (cp >= 0xE0000 && cp <= 0xE007F);
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -97,6 +99,21 @@ std::string RemoveInvisibleMarks(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = std::max<std::size_t>(SequenceLength(text, i), 1);
         if (n == 1 || !IsInvisibleMark(CodePointAt(text, i, n))) out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
+std::string ControlsToBlanks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = std::max<std::size_t>(SequenceLength(text, i), 1);
+        const unsigned cp = n == 1 ? static_cast<unsigned char>(text[i]) : CodePointAt(text, i, n);
+        if (IsSpace(text[i]) || cp == 0x85) out += ' ';
+        else if (n == 1 && (cp < 0x20 || cp == 0x7F)) {}
+        else if (n == 2 && cp >= 0x80 && cp <= 0x9F) {}
+        else out.append(text, i, n);
         i += n;
     }
     return out;

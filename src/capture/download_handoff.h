@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture_text.h"
+
 // Handing a page address to the downloader: file name, folder and arguments.
 
 inline constexpr const char* kDownloaderProgram = "Tarskdownloader";
-inline constexpr std::size_t kMaxSafeNameBytes = 200;
+inline constexpr std::size_t kMaxSafeNameBytes = kMaxTitleBytes;
 
 // The file name from the window caption: the part before the first " - ",
 // trimmed, line breaks removed; "MyVideo" when it is the application title.

@@ -1,17 +1,14 @@
 #include "capture/download_progress_text.h"
 
-#include <cstdio>
 
-std::string ByteCountText(double n) {
+std::string ByteCountText(double n, const LocaleData& locale) {
     const char* units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
     int u = 0;
     while (n >= 1024 && u < 4) {
         n /= 1024;
         ++u;
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, u ? "%.1f %s" : "%.0f %s", n, units[u]);
-    return buf;
+    return FormatDecimal(n, u ? 1 : 0, locale) + " " + units[u];
 }
 
 void DownloadRateMeter::Note(std::uint64_t received, double seconds) {
@@ -31,10 +28,11 @@ double DownloadRateMeter::Rate() const {
 
 bool DownloadRateMeter::Waiting() const { return m_samples.back().first - m_lastGrowth >= kWaitingSeconds; }
 
-std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double rate, bool waiting) {
-    std::string text = ByteCountText(static_cast<double>(got));
-    if (total) text += " of " + ByteCountText(static_cast<double>(total));
-    text += ", " + ByteCountText(rate) + "/s";
+std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double rate, bool waiting,
+                                 const LocaleData& locale) {
+    std::string text = ByteCountText(static_cast<double>(got), locale);
+    if (total) text += " of " + ByteCountText(static_cast<double>(total), locale);
+    text += ", " + ByteCountText(rate, locale) + "/s";
     if (waiting)
         text += ", waiting for the server";
     else if (total && rate > 0 && got <= total)

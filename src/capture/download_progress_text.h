@@ -4,8 +4,11 @@
 #include <string>
 #include <utility>
 
-// "1.5 MiB": a byte count in binary units.
-std::string ByteCountText(double bytes);
+#include "explorer/shell_text_format.h"
+
+// "1.5 MiB": a byte count in binary units, in the locale's number format
+// ("1,5 MiB" in German).
+std::string ByteCountText(double bytes, const LocaleData& locale = LocaleData::User());
 
 // How fast a download goes now: the bytes it holds, noted at least once a
 // second whether or not anything arrived, give the rate over the last few
@@ -33,4 +36,5 @@ private:
 // What a download has done so far: "12.0 MiB of 100.0 MiB, 3.2 MiB/s, 27 s
 // left"; without a known total only the bytes and the rate; "waiting for the
 // server" in place of the time left while nothing arrives.
-std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double rate, bool waiting);
+std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double rate, bool waiting,
+                                 const LocaleData& locale = LocaleData::User());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
 
 #include "capture/capture_text.h"
@@ -39,14 +40,28 @@ bool IsTextType(const std::string& contentType) {
     return t.empty() || StartsWith(t, "text/") || t == "application/xhtml+xml" || t == "application/xml";
 }
 
+// The time left until `deadline` (none: the whole time-out); 0 when it passed.
+long MsLeft(PageFetchClock::time_point deadline) {
+    if (deadline == PageFetchClock::time_point{}) return kPageFetchTimeoutMs;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PageFetchClock::now());
+    return std::max<long>(0, static_cast<long>(left.count()));
+}
+
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
 // A picture that a site's icon may be made from; empty when the download
 // fails or its header is refused.
-std::string DownloadFaviconPicture(const std::string& url) {
+std::string DownloadFaviconPicture(const std::string& url, PageFetchClock::time_point deadline,
+                                   const std::atomic<bool>* cancel) {
+    const long left = MsLeft(deadline);
+    if (left <= 0 || Cancelled(cancel)) return {};
     HttpRequest request;
     request.url = url;
     request.followRedirects = true;
-    request.totalTimeoutMs = kPageFetchTimeoutMs;
+    request.totalTimeoutMs = left;
+    request.connectTimeoutMs = std::min<long>(left, request.connectTimeoutMs);
     request.maxBodyBytes = kFaviconMaxBytes;
+    request.cancel = cancel;
     const HttpResponse r = HttpFetch(request);
     if (!r.ok || r.status != 200) return {};
     return PictureProblem(r.body, kFaviconMaxSide).empty() ? r.body : std::string();
@@ -56,20 +71,23 @@ std::string DownloadFaviconPicture(const std::string& url) {
 
 bool HasWebScheme(const std::string& url) { return StartsWith(url, "http://") || StartsWith(url, "https://"); }
 
-std::string FetchPageHtml(const std::string& url) {
+std::string FetchPageHtml(const std::string& url, PageFetchClock::time_point deadline,
+                          const std::atomic<bool>* cancel) {
     // Redirects are followed here, so that their number and targets are ours to limit.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPageFetchTimeoutMs);
+    if (deadline == PageFetchClock::time_point{})
+        deadline = PageFetchClock::now() + std::chrono::milliseconds(kPageFetchTimeoutMs);
     std::string address = url;
     for (int hop = 0; hop <= kPageFetchMaxRedirects; ++hop) {
-        if (!IsWebAddress(address)) return {};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return {};
+        if (!IsWebAddress(address) || Cancelled(cancel)) return {};
+        const long left = MsLeft(deadline);
+        if (left <= 0) return {};
         HttpRequest request;
         request.url = address;
         request.headers = {"Accept-Ranges: bytes"};
-        request.totalTimeoutMs = static_cast<long>(left.count());
+        request.totalTimeoutMs = left;
         request.connectTimeoutMs = std::min<long>(request.totalTimeoutMs, 10000);
         request.maxBodyBytes = kPageFetchMaxBytes;
+        request.cancel = cancel;
         const HttpResponse r = HttpFetch(request);
         if (!r.ok) return {};
         if (r.status >= 300 && r.status < 400 && !r.header("Location").empty()) {
@@ -96,15 +114,17 @@ std::string CleanPageTitle(const std::string& raw) {
     // "&quot;" becomes an apostrophe, which every file system takes in a
     // name; every other character reference reads as a browser shows it.
     std::string t = DecodeHtmlText(ReplaceAll(raw, "&quot;", "'"));
-    // A no-break space is a blank here; marks that show nothing go, so the
-    // caption shows the name the file gets.
-    t = TrimSpace(RemoveInvisibleMarks(ReplaceAll(t, "\u00A0", " ")));
+    // A no-break space, a tab and a line break are blanks here (the caption
+    // is one line); marks that show nothing go, so the caption shows the name
+    // the file gets.
+    t = TrimSpace(RemoveInvisibleMarks(ControlsToBlanks(ReplaceAll(t, "\u00A0", " "))));
     t = ReplaceAll(t, "    ", " ");
     t = ReplaceAll(t, "   ", " ");
     t = ReplaceAll(t, "  ", " ");
     // A colon stays in the title (and the caption); the file name made from
-    // it loses it (MakeSafeFileName).
-    return t;
+    // it loses it (MakeSafeFileName). A title is cut once, here, so the
+    // caption and the name end at the same character.
+    return TrimSpace(CutUtf8(t, kMaxTitleBytes));
 }
 
 std::string TitleFromHtml(const std::string& html) {
@@ -156,7 +176,8 @@ bool IsCachedFavicon(const std::string& cachePath) {
     return ReadPictureFile(cachePath, bytes, kFaviconMaxBytes) && PictureProblem(bytes, kFaviconSide).empty();
 }
 
-FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePath) {
+FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePath,
+                          PageFetchClock::time_point deadline, const std::atomic<bool>* cancel) {
     FaviconFetch fetch;
     // A file that is not an icon as it is shown (one cached whole by an
     // older version, or a damaged one) is fetched again.
@@ -167,12 +188,13 @@ FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePa
     const std::string address = FaviconDownloadAddress(pageUrl);
     if (address.empty()) return fetch;
     ::unlink(cachePath.c_str());
-    fetch.picture = DownloadFaviconPicture(address);
-    if (fetch.picture.empty()) fetch.picture = DownloadFaviconPicture(MakerServerUrl(makerserver::kNoIcon));
+    fetch.picture = DownloadFaviconPicture(address, deadline, cancel);
+    if (fetch.picture.empty())
+        fetch.picture = DownloadFaviconPicture(MakerServerUrl(makerserver::kNoIcon), deadline, cancel);
     return fetch;
 }
 
-PageInfo FetchPageInfo(const std::string& url) {
+PageInfo FetchPageInfo(const std::string& url, const std::atomic<bool>* cancel) {
     PageInfo info;
     if (!HasWebScheme(url) && !StartsWith(url, "file://")) {
         info.notWeb = true;
@@ -181,9 +203,15 @@ PageInfo FetchPageInfo(const std::string& url) {
     const std::string folder = FaviconFolder();
     EnsureFolder(folder);
     info.iconFile = GetFaviconFileName(FaviconAddress(url)) + ".ico";
-    FaviconFetch icon = FetchFavicon(url, folder + info.iconFile);
+    // One time limit for the page and its icon: a site that never answers
+    // costs the caller kPageFetchTimeoutMs, not one for each request.
+    const auto deadline = PageFetchClock::now() + std::chrono::milliseconds(kPageFetchTimeoutMs);
+    std::future<std::string> html;
+    if (HasWebScheme(url))
+        html = std::async(std::launch::async, [url, deadline, cancel] { return FetchPageHtml(url, deadline, cancel); });
+    FaviconFetch icon = FetchFavicon(url, folder + info.iconFile, deadline, cancel);
     if (icon.cached) info.iconPath = folder + info.iconFile;
     info.iconPicture = std::move(icon.picture);
-    info.title = HasWebScheme(url) ? TitleFromHtml(FetchPageHtml(url)) : std::string();
+    info.title = html.valid() ? TitleFromHtml(html.get()) : std::string();
     return info;
 }

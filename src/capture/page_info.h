@@ -1,18 +1,22 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 // Page title and favicon of a web address.
 
-inline constexpr long kPageFetchTimeoutMs = 10000;
+inline constexpr long kPageFetchTimeoutMs = 10000;  // a page with its icon, all told
 inline constexpr int kPageFetchMaxRedirects = 5;
 inline constexpr std::uint64_t kPageFetchMaxBytes = 4u << 20;
 
 // The page body as UTF-8 (invalid bytes replaced), or empty: status other
 // than 200, a body that is neither text nor HTML, a failure, more than 5
 // redirects, a scheme other than http/https anywhere on the way, more than
-// 10 s or more than kPageFetchMaxBytes.
-std::string FetchPageHtml(const std::string& url);
+// 10 s (or past `deadline`), more than kPageFetchMaxBytes, or `cancel` set.
+using PageFetchClock = std::chrono::steady_clock;
+std::string FetchPageHtml(const std::string& url, PageFetchClock::time_point deadline = {},
+                          const std::atomic<bool>* cancel = nullptr);
 
 // Text between the first `start` and the next `end` searched from one
 // character after the start marker's end; empty when either is missing.
@@ -55,8 +59,10 @@ struct FaviconFetch {
 // site's favicon, else the maker's fallback icon, is downloaded, and the
 // first whose header names a picture of at most kFaviconMaxSide pixels a
 // side comes back to be made the cached icon (StoreFaviconIcon, off the
-// user-interface thread). Neither: nothing.
-FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePath);
+// user-interface thread). Neither: nothing. Every download ends by
+// `deadline` (none: 10 s each) or when `cancel` is set.
+FaviconFetch FetchFavicon(const std::string& pageUrl, const std::string& cachePath,
+                          PageFetchClock::time_point deadline = {}, const std::atomic<bool>* cancel = nullptr);
 
 struct PageInfo {
     bool notWeb = false;      // not a file://, http:// or https:// address
@@ -66,8 +72,10 @@ struct PageInfo {
     std::string title;        // cleaned, trimmed
 };
 
-// Fetches title and favicon of `url`. Blocking; safe on any thread.
-PageInfo FetchPageInfo(const std::string& url);
+// Fetches title and favicon of `url`. Blocking; safe on any thread. The page
+// and its icon are fetched side by side and the whole fetch ends within
+// kPageFetchTimeoutMs, or soon after `cancel` is set (with what came back).
+PageInfo FetchPageInfo(const std::string& url, const std::atomic<bool>* cancel = nullptr);
 
 // True when url starts with "http://" or "https://" (exact case).
 bool HasWebScheme(const std::string& url);

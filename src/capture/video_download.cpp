@@ -1,6 +1,7 @@
 #include "capture/video_download.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,9 @@ VideoDownloadResult RunYtDlp(const VideoDownloadJob& job, const std::string& too
     if (child.ExitCode() != 0) return Fail(kDownloadNoVideo, "no video found on " + job.url + " (yt-dlp failed)");
     const std::string file = LargestFile(work);
     if (file.empty()) return Fail(kDownloadNoVideo, "no video found on " + job.url);
+    // yt-dlp dates the file as the server does; a download is dated when it
+    // was downloaded, as a file fetched here directly is.
+    ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
     std::string ext = GetFileExtension(file);
     if (ext.empty()) ext = ".mp4";
     return Place(file, job, ext, {});

@@ -9,6 +9,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -78,6 +79,15 @@ std::string LocaleLeadingNumber(const std::string& text, const LocaleData& local
     // Glued to letters ("1k", "1e") it is no plain number.
     if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) return text;
     return FormatNumber(std::stoll(text.substr(0, whole)), locale) + fraction + text.substr(end);
+}
+
+std::string FormatDecimal(double value, int digits, const LocaleData& locale) {
+    // Written without the C library's locale, then with the user's separator.
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+    std::string text(buf, end.ec == std::errc() ? end.ptr : buf);
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, locale.decimalSeparator);
+    return text;
 }
 
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale) {

@@ -42,6 +42,9 @@ std::string FormatNumber(int64_t value, const LocaleData& locale);
 // the text as it stands. A text that starts with no plain number ("N/A",
 // "1k", "1e+03") is left as it is.
 std::string LocaleLeadingNumber(const std::string& text, const LocaleData& locale);
+// A number with `digits` digits after the locale's decimal separator
+// ("288.0", "288,0"); no thousands separator.
+std::string FormatDecimal(double value, int digits, const LocaleData& locale);
 // "%s KB" of (bytes + 1024) / 1024.
 std::string FormatSizeText(uint64_t bytes, const LocaleData& locale);
 // The long date of a local time by the locale's pattern; text inside single

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <wx/combobox.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <csignal>
@@ -143,6 +144,10 @@ TEST_F(AddressHandoff, CtrlEnterCompletesANameAndDownloadsFromThatSite) {
         << "asked: " << (Asked().empty() ? std::string() : Asked()[0]);
     EXPECT_EQ(m_frame->GetTitle(), "Example Home - Quorvane");
     EXPECT_TRUE(Asked().empty());
+    // The keyboard is back in the box with "www.exampl" selected.
+    wxTextCtrl* edit = m_frame->m_pUrlCombo->GetTextCtrl();
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit || wxWindow::FindFocus() == m_frame->m_pUrlCombo; }));
+    EXPECT_EQ(edit->GetStringSelection(), "www.exampl");
     const auto forwarded = proxy.forwarded();
     ASSERT_FALSE(forwarded.empty());
     EXPECT_EQ(forwarded[0].rfind("http://www.example.com", 0), 0u) << forwarded[0];

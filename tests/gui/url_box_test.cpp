@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <wx/app.h>
 #include <wx/mstream.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
@@ -7,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "app/ui/wx_ids.h"
 #include "capture/ui/combo_box_url_video.h"
 #include "capture/ui/internet_view.h"
+#include "capture/ui/page_wait_dialog.h"
 #include "explorer/shell_list_base.h"
 #include "explorer/ui/shell_notify.h"
 #include "explorer/ui/vs_left_view.h"
@@ -390,7 +393,7 @@ struct PageOnClipboard {
 }  // namespace
 
 TEST(UrlBoxOnScreen, TheMouseRestingOnTheBoxPastesOverTheHintButNeverOverTypedText) {
-    const PageOnClipboard page("/second.html", "Second");
+    PageOnClipboard page("/second.html", "Second");
     const std::string& url = page.url;
     Program p;
     ASSERT_NE(p.box, nullptr);
@@ -430,6 +433,17 @@ TEST(UrlBoxOnScreen, TheMouseRestingOnTheBoxPastesOverTheHintButNeverOverTypedTe
     EXPECT_TRUE(PumpUntil([&] { return p.box->GetValue() == url; }, 3s)) << p.box->GetValue();
     EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Second - Quorvane"; }, 10s));
     p.sim.MouseMove(away);
+
+    // Resting on the site icon at the box's left pastes too.
+    const std::string third = page.server.url("/third.html");
+    page.server.serve("/third.html", "<html><title>Third</title></html>", 200, {{"Content-Type", "text/html"}});
+    ASSERT_EQ(std::system(("printf %s '" + third + "' | xclip -selection clipboard").c_str()), 0);
+    PumpFor(300ms);
+    const wxRect r = p.box->GetScreenRect();
+    p.sim.MouseMove(wxPoint(r.x + 12, r.y + r.height / 2));
+    EXPECT_TRUE(PumpUntil([&] { return p.box->GetValue() == third; }, 3s)) << p.box->GetValue();
+    EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Third - Quorvane"; }, 10s));
+    p.sim.MouseMove(away);
 }
 
 TEST(UrlBoxOnScreen, ADamagedVisitedSitesFileIsSetAsideSaidAndNewSitesAreSavedAgain) {
@@ -461,4 +475,164 @@ TEST(UrlBoxOnScreen, ADamagedVisitedSitesFileIsSetAsideSaidAndNewSitesAreSavedAg
     ASSERT_EQ(saved.GetCount(), 1);
     EXPECT_EQ(saved.GetAt(0)->m_strUrl, url);
     EXPECT_EQ(saved.GetAt(0)->m_strTitle, "Kept");
+}
+
+namespace {
+
+// `url` put on the clipboard by another program, then the toolbar's Paste URL
+// button clicked; returns when the box shows it.
+void PasteFromToolbar(Program& p, const std::string& url) {
+    ASSERT_EQ(std::system(("printf %s '" + url + "' | xclip -selection clipboard").c_str()), 0);
+    const wxRect box = p.box->GetScreenRect();
+    p.Click(wxPoint(box.GetRight() + 40, box.y + box.height / 2));  // the Paste URL button
+    p.sim.MouseMove(p.frame->GetScreenRect().GetLeftTop() + wxPoint(600, 400));
+    ASSERT_TRUE(PumpUntil([&] { return p.box->GetValue() == url; }, 3s)) << p.box->GetValue();
+}
+
+}  // namespace
+
+// A page whose server never answers, pasted before a good one: when its
+// fetch finally fails, the caption, the box and the name of the next
+// download still belong to the page pasted last.
+TEST(UrlBoxOnScreen, AnOlderPasteThatEndsLateNeverRenamesTheNewerOne) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::SilentListener silent;
+    testsupport::LoopbackServer good;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", good.baseUrl());
+    good.serve("/watch", "<html><title>Good Page</title><video src=\"/v.webm\"></video></html>", 200,
+               {{"Content-Type", "text/html"}});
+    good.serve("/v.webm", "WEBMDATA", 200, {{"Content-Type", "video/webm"}});
+    testsupport::TempDir dir;
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    ASSERT_TRUE(p.frame->m_pLeftView->SelectPath(dir.path().string()));
+    const std::string goodUrl = good.url("/watch");
+
+    PasteFromToolbar(p, silent.url("/never"));
+    PasteFromToolbar(p, goodUrl);
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Good Page - Quorvane"; }, 10s)) << p.frame->GetTitle();
+    silent.close();  // the first fetch fails now
+    PumpFor(1500ms);
+    EXPECT_EQ(p.frame->GetTitle(), "Good Page - Quorvane");
+    EXPECT_EQ(p.box->GetValue(), goodUrl);
+    EXPECT_EQ(p.Rows(), std::vector<std::string>{goodUrl});
+
+    // Download (F7) names the video after the page shown.
+    p.frame->m_pLeftView->SetFocus();
+    PumpFor(100ms);
+    p.Key(WXK_F7);
+    EXPECT_TRUE(PumpUntil([&] { return testsupport::ReadFile(dir.file("Good Page.webm")) == "WEBMDATA"; }, 15s));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("[no title].webm")));
+
+    // Enter on a text that is no web address: Download says why, and the
+    // caption stays as it was.
+    const size_t asked = p.answers.titles().size();  // the start's own
+    testsupport::TypeAddress(p.frame, "clips");
+    ASSERT_TRUE(PumpUntil([&] { return p.answers.titles().size() > asked; }, 5s));
+    EXPECT_EQ(p.answers.titles().back().rfind("Only web addresses", 0), 0u) << p.answers.titles().back();
+    EXPECT_EQ(p.frame->GetTitle(), "Good Page - Quorvane");
+}
+
+// The window closed (Alt+F4) while a pasted page's server has not answered:
+// once the application is gone, nothing calls into it, however the fetch
+// ends.
+TEST(UrlBoxOnScreen, ClosingWhileAPasteIsFetchedLeavesNoCallForTheEndedApplication) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::SilentListener silent;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", silent.baseUrl());
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    PasteFromToolbar(p, silent.url("/never"));
+    PumpFor(500ms);  // the fetch waits for the server
+
+    p.frame->Raise();
+    p.Key(WXK_F4, wxMOD_ALT);  // the exit question is answered with OK
+    ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }, 10s));
+    p.frame = nullptr;
+    PumpFor(300ms);
+
+    // The application ends; then the server goes, which would end a fetch
+    // still waiting for it.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    wxAppConsole::SetInstance(nullptr);
+    silent.close();
+    std::this_thread::sleep_for(2s);
+    wxAppConsole::SetInstance(app);
+    PumpFor(200ms);
+}
+
+// Enter on a page whose server never answers: the window waits with a
+// Cancel, keeps working its events meanwhile, and the wait ends by itself
+// within the fetch's time limit; the fetch's order stays: caption, then
+// Download.
+TEST(UrlBoxOnScreen, EnterWaitsForASilentPageWithACancelAndNoLongerThanItsTimeLimit) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::SilentListener silent;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", silent.baseUrl());
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    const wxString before = p.frame->GetTitle();
+    const size_t asked = p.answers.titles().size();  // the start's own
+    // Downloading there is refused: the last step after the fetch says so.
+    p.frame->m_pLeftView->SelectPath("Computer");
+    CvsLeftView::GetActivePane()->m_wndPathCombo->ChangeValue("Computer");
+
+    // While Enter waits, this looks for the waiting window each 100 ms (its
+    // timer runs only while the window works its events) and clicks its
+    // Cancel once it has shown for a while.
+    wxWindow* seen = nullptr;
+    bool frameTookInput = false;
+    int shownTicks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWindow* wait = wxWindow::FindWindowByName(kPageWaitWindowName);
+        if (!wait || !wait->IsShownOnScreen()) return;
+        seen = wait;
+        frameTookInput = frameTookInput || p.frame->IsEnabled();
+        if (++shownTicks != 10) return;
+        wxWindow* cancel = wait->FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        p.Click(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+    });
+    watch.Start(100);
+    const auto started = std::chrono::steady_clock::now();
+    testsupport::TypeAddress(p.frame, silent.url("/never"));
+    EXPECT_TRUE(PumpUntil([&] { return shownTicks >= 10 && !wxWindow::FindWindowByName(kPageWaitWindowName); }, 8s));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_NE(seen, nullptr);
+    EXPECT_FALSE(frameTookInput);
+    EXPECT_TRUE(p.frame->IsEnabled());
+    EXPECT_EQ(p.frame->GetTitle(), before);  // cancelled: nothing more happens
+    EXPECT_EQ(p.answers.titles().size(), asked);
+
+    // Not cancelled, the wait ends with the fetch's time limit, then the
+    // caption and Download follow.
+    watch.Stop();
+    testsupport::TypeAddress(p.frame, silent.url("/again"));
+    EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "[no title] - Quorvane"; }, 13s)) << p.frame->GetTitle();
+    ASSERT_TRUE(PumpUntil([&] { return p.answers.titles().size() > asked; }, 2s));
+    EXPECT_EQ(p.answers.titles().back(),
+              "You have to use a valid physical path to download a video (instead of 'Computer/').");
+}
+
+// The maker's own icon (for a site without one) is drawn with its
+// transparent corners in the box's colour, not as a black square.
+TEST(UrlBoxOnScreen, TheMakersIconKeepsItsTransparentCorners) {
+    const char* source = std::getenv("QV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::LoopbackServer maker;  // also the site, which has no icon
+    testsupport::ScopedEnv makerUrl("QUORVANE_SERVER_URL", maker.baseUrl());
+    maker.serve("/images/noicon.ico", testsupport::ReadFile(std::string(source) + "/server/images/noicon.ico"), 200,
+                {{"Content-Type", "image/x-icon"}});
+    maker.serve("/watch", "<html><title>No Icon</title></html>", 200, {{"Content-Type", "text/html"}});
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    PasteFromToolbar(p, maker.url("/watch"));
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "No Icon - Quorvane"; }, 10s));
+    const auto pixels = [&](const wxColour& want) {
+        return CountPixels(p.IconArea(), [&](const wxColour& c) { return Near(c, want, 30); });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return pixels(wxColour(96, 96, 96)) > 30; }, 5s));  // its outline
+    EXPECT_LT(pixels(*wxBLACK), 10);
 }

@@ -1,7 +1,11 @@
 #include "support/loopback_server.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -174,5 +178,28 @@ int LoopbackServer::hits(const std::string& path) const {
     for (const auto& r : m_requests) n += r.path == path;
     return n;
 }
+
+SilentListener::SilentListener() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 64) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close();
+        throw std::runtime_error("SilentListener: cannot listen on 127.0.0.1");
+    }
+    m_port = ntohs(addr.sin_port);
+}
+
+SilentListener::~SilentListener() { close(); }
+
+void SilentListener::close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+std::string SilentListener::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 }  // namespace testsupport

@@ -126,4 +126,25 @@ private:
     std::vector<ReceivedRequest> m_requests;
 };
 
+// A port on 127.0.0.1 that takes connections and never answers: nothing
+// accepts them, so a client connects, sends its request and waits. close()
+// (or the destructor) resets every connection it holds, which ends those
+// clients' waits at once with a failure.
+class SilentListener {
+public:
+    SilentListener();  // throws std::runtime_error when it cannot listen
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    void close();
+    int port() const { return m_port; }
+    std::string baseUrl() const;
+    std::string url(const std::string& path) const { return baseUrl() + path; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 }  // namespace testsupport

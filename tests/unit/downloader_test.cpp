@@ -301,7 +301,8 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
     const std::string log = bin.file("args.txt");
     // A stand-in yt-dlp: records its arguments and writes the file it is
     // told to, as Matroska (what merged streams become by default) unless it
-    // is asked to merge or remux into another container.
+    // is asked to merge or remux into another container, dated as the
+    // server dates it (as yt-dlp does by default).
     bin.write("yt-dlp",
               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log + "'\n"
               "ext=mkv; merge=; remux=\n"
@@ -309,7 +310,8 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
               " --remux-video) remux=\"$2\";; esac; shift; done\n"
               "[ -n \"$merge\" ] && [ -n \"$remux\" ] && [ \"$merge\" = \"$remux\" ] && ext=\"$merge\"\n"
               "out=$(printf '%s' \"$out\" | sed \"s/%(ext)s/$ext/; s/%%/%/g\")\n"
-              "printf 'VIDEO' > \"$out\"\n");
+              "printf 'VIDEO' > \"$out\"\n"
+              "touch -d '2001-02-03 04:05:06' \"$out\"\n");
     ::chmod(bin.file("yt-dlp").c_str(), 0755);
 
     const Run run = Download(server.url("/watch"), "100% $(title)", bin.path().string() + ":/usr/bin:/bin");
@@ -317,6 +319,10 @@ TEST_F(Downloader, HandsAPageWithoutVideoToYtDlp) {
     // Whatever the site offers lands as MP4, a type the program lists.
     EXPECT_EQ(Files(), std::vector<std::string>{"100% $(title).mp4"});
     EXPECT_EQ(ReadFile(folder() + "100% $(title).mp4"), "VIDEO");
+    // Dated when it was downloaded, as a file fetched directly is.
+    const auto age = std::filesystem::file_time_type::clock::now() -
+                     std::filesystem::last_write_time(folder() + "100% $(title).mp4");
+    EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
 
     const std::string args = ReadFile(log);
     const std::string tail = "--\n" + server.url("/watch") + "\n";
@@ -405,4 +411,22 @@ TEST(DownloadRate, FallsWhenNothingArrivesAndThenWaitsForTheServer) {
     // Bytes again: the time left comes back.
     meter.Note(200000, 7.5);
     EXPECT_FALSE(meter.Waiting());
+}
+
+// The download window writes its numbers as the user's locale does.
+TEST(DownloadRate, NumbersTakeTheLocalesDecimalSeparator) {
+    const struct {
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"C", "288.0 KiB of 3.3 MiB, 97.7 KiB/s, 31 s left"},
+        {"en_US.UTF-8", "288.0 KiB of 3.3 MiB, 97.7 KiB/s, 31 s left"},
+        {"de_DE.UTF-8", "288,0 KiB of 3,3 MiB, 97,7 KiB/s, 31 s left"},
+        {"fr_FR.UTF-8", "288,0 KiB of 3,3 MiB, 97,7 KiB/s, 31 s left"},
+    };
+    for (const auto& c : cases) {
+        const LocaleData locale = LocaleData::ForLocale(c.locale);
+        EXPECT_EQ(DownloadProgressText(288 * 1024, 3.3 * 1024 * 1024, 100000, false, locale), c.text) << c.locale;
+    }
+    EXPECT_EQ(ByteCountText(1000, LocaleData::ForLocale("de_DE.UTF-8")), "1000 B");
 }

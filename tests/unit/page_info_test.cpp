@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "capture/capture_text.h"
 #include "capture/download_handoff.h"
 #include "platform/paths.h"
 #include "support/loopback_server.h"
@@ -56,17 +57,48 @@ TEST(PageTitle, CharacterReferencesAreDecodedOnceBeforeTheTitleBecomesAName) {
         // no-break spaces are blanks, trimmed and run together like others
         {"&nbsp;&nbsp;wide&nbsp;&nbsp;&nbsp; gap&#160;", "wide gap", "wide gap"},
         // characters a name may not hold, written as references
-        {"&sol;etc&#47;passwd&colon;x&#10;y", "/etc/passwd:x\ny", "_etc_passwdxy"},
+        {"&sol;etc&#47;passwd&colon;x&#10;y", "/etc/passwd:x y", "_etc_passwdx y"},
         {"&#46;&#46;&#x2F;up", "../up", "_up"},
         // marks that would show the name reversed, as text or as references
         {"Funny cat \u202E4pm.exe", "Funny cat 4pm.exe", "Funny cat 4pm.exe"},
         {"Funny cat &#x202E;4pm.exe&#8207;&#x61C;&zwj;", "Funny cat 4pm.exe", "Funny cat 4pm.exe"},
+        // characters that show nothing, as text or as references
+        {"a\u00ADb\u180Ec\u3164d\u115F\u1160e\uFFA0f", "abcdef", "abcdef"},
+        {"x&shy;y&#x2061;z&#x2062;&#x2063;&#x2064;w", "xyzw", "xyzw"},
+        {"tag\U000E0001\U000E0041\U000E007Fged", "tagged", "tagged"},
+        // one line: line breaks and tabs are blanks, other controls go
+        {"one\ntwo\r\nthree\tfour", "one two three four", "one two three four"},
+        {"next\u0085line\u0085end", "next line end", "next line end"},
+        {"bell\x07" "del\x7F" "c1\u0080\u009Fgone", "belldelc1gone", "belldelc1gone"},
     };
     for (const auto& c : cases) {
         const std::string title = TitleFromHtml(std::string("<title>") + c.title + "</title>");
         EXPECT_EQ(title, c.caption) << c.title;
         EXPECT_EQ(MakeSafeFileName(FileNameFromCaption(title + " - Quorvane", "Quorvane")), c.name) << c.title;
     }
+}
+
+// A title of any length is cut once, at a character, and the caption and
+// the file name made from it end alike.
+TEST(PageTitle, ALongTitleIsCutOnceForTheCaptionAndTheName) {
+    const struct {
+        const char* what;
+        std::string unit;  // repeated to well over the limit
+    } cases[] = {{"ASCII", "a"}, {"two bytes", "\u00E9"}, {"three bytes", "\u65E5"}, {"four bytes", "\U0001F600"},
+                 {"mixed", "ab\u00E9\U0001F600"}};
+    for (const auto& c : cases) {
+        std::string raw;
+        while (raw.size() < (1u << 20)) raw += c.unit;
+        const std::string title = TitleFromHtml("<title>" + raw + "</title>");
+        EXPECT_LE(title.size(), kMaxTitleBytes) << c.what;
+        EXPECT_GT(title.size(), kMaxTitleBytes - 4) << c.what;
+        EXPECT_EQ(raw.compare(0, title.size(), title), 0) << c.what;  // whole characters from the start
+        EXPECT_EQ(Utf8Lenient(title), title) << c.what;
+        EXPECT_EQ(MakeSafeFileName(FileNameFromCaption(title + " - Quorvane", "Quorvane")), title) << c.what;
+    }
+    // A NUL no longer cuts the caption short of the name.
+    const std::string withNul = TitleFromHtml(std::string("<title>before\0after</title>", 27));
+    EXPECT_EQ(withNul, "beforeafter");
 }
 
 TEST(PageTitle, ExtractTextBetweenSearchesTheEndOneCharacterOn) {

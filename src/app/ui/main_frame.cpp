@@ -84,6 +84,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    m_pageFetches->Stop();  // no worker calls into this window from here on
     SetFolderItemCounter(nullptr);
     CXTPShellPidl::ShellVerbs() = nullptr;
     SetSelectedPathProvider(nullptr);

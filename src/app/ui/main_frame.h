@@ -13,6 +13,7 @@
 #include "app/window_placement.h"
 
 #include "capture/ui/combo_box_url_video.h"
+#include "capture/ui/page_fetches.h"
 #include "updater/update_check.h"
 class wxSplitterWindow;
 enum class UpdateEvent;
@@ -133,6 +134,9 @@ public:
     CvsLeftView* m_pRightView = nullptr;
     wxWindow* m_pInternetView = nullptr;
     CComboBoxURLVideo* m_pUrlCombo = nullptr;
+    // The page fetches of Paste URL and Enter: the newest speaks, none after
+    // the window is gone.
+    std::unique_ptr<CPageFetches> m_pageFetches = std::make_unique<CPageFetches>(this);
     wxToolBar* m_pToolBar = nullptr;
     size_t m_nStandardTools = 0;  // the toolbar's own tools; Customize adds after them
     wxAuiManager m_paneManager;

@@ -23,6 +23,8 @@ namespace {
 constexpr int kRowHeight = 35;
 constexpr int kMaxVisibleRows = 20;
 constexpr int kIconArea = 32;
+// Ctrl+Enter selects this many characters of the address it completed.
+constexpr long kNavigateSelection = 10;
 
 // Draws `text` at (x, y) with the first occurrence of `match` (any case) in
 // bold and underlined.
@@ -94,17 +96,22 @@ CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSi
         edit->Bind(wxEVT_SET_FOCUS, &CComboBoxURLVideo::OnFocus, this);
         edit->Bind(wxEVT_KILL_FOCUS, &CComboBoxURLVideo::OnFocus, this);
         edit->Bind(wxEVT_MOTION, &CComboBoxURLVideo::OnMouseMove, this);
-        edit->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { e.Skip(); m_hoverTimer.StartOnce(800); });
-        edit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { e.Skip(); m_hoverTimer.Stop(); });
+    }
+    // The mouse resting on the box left of the drop-down button (the site
+    // icon or the edit) pastes: the wait starts when it comes onto either.
+    for (wxWindow* part : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(GetTextCtrl())}) {
+        if (!part) continue;
+        part->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { e.Skip(); m_hoverTimer.StartOnce(800); });
+        part->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+            e.Skip();
+            // Going from the icon onto the edit (or back) is no leaving.
+            if (!PasteZone().Contains(wxGetMousePosition())) m_hoverTimer.Stop();
+        });
     }
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        // The mouse rests on the edit part (not the drop-down button). Text
-        // the user is editing (the box has the keyboard) or has typed is
-        // never pasted over.
-        wxTextCtrl* edit = GetTextCtrl();
-        if (edit && m_onHover && !HasKeyboard() && !m_bUserText &&
-            edit->GetScreenRect().Contains(wxGetMousePosition()))
-            m_onHover();
+        // Text the user is editing (the box has the keyboard) or has typed
+        // is never pasted over.
+        if (m_onHover && !HasKeyboard() && !m_bUserText && PasteZone().Contains(wxGetMousePosition())) m_onHover();
     });
     Bind(wxEVT_SET_FOCUS, &CComboBoxURLVideo::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CComboBoxURLVideo::OnFocus, this);
@@ -150,6 +157,13 @@ void CComboBoxURLVideo::SetUrlText(const wxString& text) {
     // replacing the hint is no hint.
     ShowHintIfEmpty();
     Refresh();
+}
+
+wxRect CComboBoxURLVideo::PasteZone() const {
+    const wxRect box = GetScreenRect();
+    const wxTextCtrl* edit = GetTextCtrl();
+    const int right = edit ? edit->GetScreenRect().GetRight() : box.GetRight() - kIconArea;
+    return wxRect(box.x, box.y, right - box.x + 1, box.height);
 }
 
 bool CComboBoxURLVideo::HasKeyboard() const {
@@ -349,7 +363,7 @@ void CComboBoxURLVideo::OnEditKey(wxKeyEvent& event) {
         g_nLastModifierKey = 0;
         SetUrlText("www." + GetUrlText() + ".com");
         edit->SetFocus();
-        edit->SetSelection(0, 10);
+        SelectNavigatedStart();
         event.Skip(false);
         OnExecute();
         return;
@@ -382,8 +396,24 @@ void CComboBoxURLVideo::OnExecute() {
     wxCommandEvent command(wxEVT_MENU, ids::IDC_URL_COMBO);
     command.SetEventObject(this);
     ProcessWindowEvent(command);
-    if (refocus)
-        if (wxTextCtrl* edit = GetTextCtrl()) edit->SetFocus();
+    if (refocus) {
+        // Back in the edit with the completed address's first characters
+        // ("www.<name>") selected. GTK selects the whole text when an entry
+        // takes the focus, so the selection is made again after that.
+        if (wxTextCtrl* edit = GetTextCtrl()) {
+            edit->SetFocus();
+            SelectNavigatedStart();
+            CallAfter([this] { SelectNavigatedStart(); });
+        }
+    }
+}
+
+void CComboBoxURLVideo::SelectNavigatedStart() {
+    wxTextCtrl* edit = GetTextCtrl();
+    if (!edit || GetUrlText().empty()) return;
+    // The caret goes to the selection's end, in view (moving it on GTK would
+    // drop the selection).
+    edit->SetSelection(0, std::min<long>(kNavigateSelection, edit->GetLastPosition()));
 }
 
 const wxBitmap& CComboBoxURLVideo::SiteBitmap(const CVisitedSite& site) const {

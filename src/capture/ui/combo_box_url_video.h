@@ -86,9 +86,13 @@ private:
     void OnTopLevelActivate(wxActivateEvent& event);
     void OnTopLevelMove(wxMoveEvent& event);
     void ShowHintIfEmpty();
+    // Where the mouse resting pastes (screen): the icon area and the edit.
+    wxRect PasteZone() const;
     // The box's edit (or the box) has the keyboard focus.
     bool HasKeyboard() const;
     void ChooseRow(size_t row);
+    // The first characters of an address Ctrl+Enter completed, selected.
+    void SelectNavigatedStart();
     const wxBitmap& SiteBitmap(const CVisitedSite& site) const;
 
     std::vector<int> m_rows;  // site index of each row

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <wx/colour.h>
+
 #include "capture/page_info.h"
 #include "platform/atomic_file.h"
 #include "platform/picture_header.h"
@@ -30,7 +32,20 @@ bool StoreFaviconIcon(const std::string& picture, const std::string& cachePath, 
     wxImage icon(kFaviconSide, kFaviconSide);
     icon.InitAlpha();
     std::fill_n(icon.GetAlpha(), kFaviconSide * kFaviconSide, 0);
-    if (!fitted.HasAlpha()) fitted.InitAlpha();  // from its mask, else opaque
+    if (!fitted.HasAlpha()) {
+        fitted.InitAlpha();  // from its mask, else opaque
+    } else if (fitted.HasMask()) {
+        // An icon file gives both its alpha and its AND mask; the mask's
+        // pixels go into the alpha, and the mask must go: pasting an image
+        // that has one takes no alpha, and every transparent pixel drew black.
+        const wxColour key(fitted.GetMaskRed(), fitted.GetMaskGreen(), fitted.GetMaskBlue());
+        for (int y = 0; y < fitted.GetHeight(); ++y)
+            for (int x = 0; x < fitted.GetWidth(); ++x)
+                if (fitted.GetRed(x, y) == key.Red() && fitted.GetGreen(x, y) == key.Green() &&
+                    fitted.GetBlue(x, y) == key.Blue())
+                    fitted.SetAlpha(x, y, 0);
+        fitted.SetMask(false);
+    }
     icon.Paste(fitted, (kFaviconSide - fitted.GetWidth()) / 2, (kFaviconSide - fitted.GetHeight()) / 2);
     const std::string png = EncodePng(icon);
     if (png.empty()) {

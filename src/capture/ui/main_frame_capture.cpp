@@ -1,8 +1,5 @@
 // The frame's actions on the web-address box: Paste URL, Enter, Download,
 // the refill of the box's list and the start address.
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -10,7 +7,6 @@
 #include <wx/utils.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "app/ui/app_strings.h"
 #include "app/ui/main_frame.h"
@@ -20,6 +16,8 @@
 #include "capture/page_info.h"
 #include "capture/ui/combo_box_url_video.h"
 #include "capture/ui/favicon_icon.h"
+#include "capture/ui/page_fetches.h"
+#include "capture/ui/page_wait_dialog.h"
 #include "explorer/ui/vs_left_view.h"
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
@@ -29,28 +27,6 @@
 #include "resources/resource_ids.h"
 
 namespace {
-
-// Caches the icon made from a site's picture; a refused one is said on
-// standard error only (a missing icon is never reported to the user).
-bool StoreFavicon(const std::string& url, const std::string& picture, const std::string& path) {
-    std::string problem;
-    if (StoreFaviconIcon(picture, path, &problem)) return true;
-    std::fprintf(stderr, "Quorvane: the icon of %s is not used: %s\n", url.c_str(), problem.c_str());
-    return false;
-}
-
-// A site's picture is made its cached icon on a worker; the icon reaches the
-// box when it is ready, while the box still shows that address.
-void StoreFaviconOffThread(CMainFrame* frame, const std::string& url, const PageInfo& info) {
-    std::thread([frame, url, picture = info.iconPicture, path = FaviconFolder() + info.iconFile] {
-        if (!StoreFavicon(url, picture, path) || !wxTheApp) return;
-        wxTheApp->CallAfter([frame, url, path] {
-            if (GetMainFrame() != frame || !frame->m_pUrlCombo) return;
-            if (frame->m_pUrlCombo->GetUrlText().utf8_string() == url)
-                frame->m_pUrlCombo->SetFavicon(LoadCachedFavicon(path));
-        });
-    }).detach();
-}
 
 wxString CaptionFor(const wxString& title) {
     return (title.empty() ? wxString("[no title]") : title) + " - " + AppTitle();
@@ -81,16 +57,36 @@ void ApplyPageInfo(CMainFrame* frame, const wxString& url, const PageInfo& info,
 }  // namespace
 
 void CMainFrame::GetPageInfo(const wxString& url, wxString& iconFile, wxString& title) {
+    // This fetch owns the caption now; one a paste started is too old.
+    const std::uint64_t fetch = m_pageFetches->Supersede();
     const PageInfo info = FetchPageInfo(url.utf8_string());
     iconFile = wxString::FromUTF8(info.iconFile);
     title = wxString::FromUTF8(info.title);
     if (info.notWeb || !m_pUrlCombo) return;
     m_pUrlCombo->SetFavicon(LoadCachedFavicon(info.iconPath));
-    if (!info.iconPicture.empty()) StoreFaviconOffThread(this, url.utf8_string(), info);
+    if (info.iconPicture.empty()) return;
+    // The site's picture is made its cached icon on a worker; the icon
+    // reaches the box while no later fetch took its place.
+    const std::string address = url.utf8_string();
+    const std::string path = FaviconFolder() + info.iconFile;
+    auto stored = std::make_shared<bool>(false);
+    m_pageFetches->RunFor(
+        fetch,
+        [address, path, picture = info.iconPicture, stored] {
+            std::string problem;
+            *stored = StoreFaviconIcon(picture, path, &problem);
+            if (!*stored)
+                std::fprintf(stderr, "Quorvane: the icon of %s is not used: %s\n", address.c_str(), problem.c_str());
+        },
+        [this, address, path, stored] {
+            if (*stored && m_pUrlCombo && m_pUrlCombo->GetUrlText().utf8_string() == address)
+                m_pUrlCombo->SetFavicon(LoadCachedFavicon(path));
+        });
 }
 
 void CMainFrame::OnPasteUrl() {
-    if (!m_pUrlCombo) return;
+    // Nothing is pasted while the window holds its input (Enter waits for a page).
+    if (!m_pUrlCombo || !IsEnabled()) return;
     const wxString old = m_pUrlCombo->GetUrlText().Strip(wxString::both);
     const wxString pasted = ReadClipboardText().Strip(wxString::both);
     // Reading the clipboard runs the event loop: what the user typed into the
@@ -102,34 +98,32 @@ void CMainFrame::OnPasteUrl() {
     }
     m_pUrlCombo->SetUrlText(pasted);
 
-    // The fetch runs on a worker at below-normal priority; its result is
-    // applied on the user-interface thread while this frame still exists.
+    // The fetch runs on a worker at below-normal priority. Its result is
+    // applied on the user-interface thread, and only while it is the newest
+    // fetch: a slow page pasted earlier never renames a later one.
     wxBeginBusyCursor();
-    const std::string url = pasted.utf8_string();
-    std::thread([this, url] {
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
-        PageInfo info = FetchPageInfo(url);
-        // The picture is decoded here, off the user-interface thread.
-        if (!info.iconPicture.empty() && StoreFavicon(url, info.iconPicture, FaviconFolder() + info.iconFile))
-            info.iconPath = FaviconFolder() + info.iconFile;
-        info.iconPicture.clear();
-        wxTheApp->CallAfter([this, url, info] {
+    m_pageFetches->Start(
+        pasted.utf8_string(),
+        [this, pasted](PageInfo info, bool newest) {
             wxEndBusyCursor();
-            if (GetMainFrame() != this) return;
-            ApplyPageInfo(this, wxString::FromUTF8(url), info, true);
-        });
-    }).detach();
+            if (newest) ApplyPageInfo(this, pasted, info, true);
+        },
+        true);
 }
 
 void CMainFrame::OnUrlEntered() {
     if (!m_pUrlCombo) return;
-    const wxString url = wxString::FromUTF8(AddressFromBoxText(m_pUrlCombo->GetUrlText().utf8_string()));
-    wxString iconFile, title;
-    {
-        wxBusyCursor wait;
-        GetPageInfo(url, iconFile, title);
+    const std::string url = AddressFromBoxText(m_pUrlCombo->GetUrlText().utf8_string());
+    PageInfo info;
+    if (HasWebScheme(url) || url.rfind("file://", 0) == 0) {
+        // The fetch runs on a worker while the window waits, painting, with
+        // a Cancel once it takes longer than a moment.
+        if (!FetchPageWhileWaiting(this, *m_pageFetches, url, &info)) return;
+        ApplyPageInfo(this, wxString::FromUTF8(url), info, false);
+    } else {
+        // Nothing to fetch: the caption stays; Download says why not.
+        m_pageFetches->Supersede();
     }
-    SetTitle(CaptionFor(title.Strip(wxString::both)));
     OnSaveWebpageVideo();
 }
 

@@ -75,13 +75,16 @@ CvsLeftView::CvsLeftView(wxWindow* parent, bool isLeft)
         });
     }
 
+    // The right pane is registered by its own constructor: here it is no
+    // CvsRightView yet.
     if (isLeft) g_pLeftView = this;
-    else g_pRightView = static_cast<CvsRightView*>(this);
     if (!g_pActivePane) g_pActivePane = this;
     if (g_bConvertAndCopy) m_wndList->SetFileFilter(g_strMediaFilter);
     ApplyConvertLook();
     UpdateButtons();
 }
+
+CvsRightView::CvsRightView(wxWindow* parent) : CvsLeftView(parent, false) { g_pRightView = this; }
 
 CvsLeftView::~CvsLeftView() {
     if (g_pLeftView == this) g_pLeftView = nullptr;

@@ -62,7 +62,7 @@ private:
 
 class CvsRightView : public CvsLeftView {
 public:
-    explicit CvsRightView(wxWindow* parent) : CvsLeftView(parent, false) {}
+    explicit CvsRightView(wxWindow* parent);
 };
 
 extern CvsLeftView* g_pLeftView;
