@@ -19,23 +19,24 @@ void DownloadRateMeter::Note(std::uint64_t received, double seconds) {
     while (m_samples.size() > 2 && m_samples[1].first <= seconds - kWindowSeconds) m_samples.pop_front();
 }
 
-double DownloadRateMeter::Rate() const {
+std::optional<double> DownloadRateMeter::Rate() const {
     const auto& [now, got] = m_samples.back();
     const auto& [then, had] = m_samples.front();
     const double span = now - then;
-    return span > 0 && got > had ? static_cast<double>(got - had) / span : 0;
+    if (span < kLeastSeconds) return std::nullopt;
+    return got > had ? static_cast<double>(got - had) / span : 0;
 }
 
 bool DownloadRateMeter::Waiting() const { return m_samples.back().first - m_lastGrowth >= kWaitingSeconds; }
 
-std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, double rate, bool waiting,
+std::string DownloadProgressText(std::uint64_t got, std::uint64_t total, std::optional<double> rate, bool waiting,
                                  const LocaleData& locale) {
     std::string text = ByteCountText(static_cast<double>(got), locale);
     if (total) text += " of " + ByteCountText(static_cast<double>(total), locale);
-    text += ", " + ByteCountText(rate, locale) + "/s";
+    if (rate) text += ", " + ByteCountText(*rate, locale) + "/s";
     if (waiting)
         text += ", waiting for the server";
-    else if (total && rate > 0 && got <= total)
-        text += ", " + std::to_string(static_cast<long long>(static_cast<double>(total - got) / rate)) + " s left";
+    else if (total && rate && *rate > 0 && got <= total)
+        text += ", " + std::to_string(static_cast<long long>(static_cast<double>(total - got) / *rate)) + " s left";
     return text;
 }

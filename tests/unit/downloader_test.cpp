@@ -393,7 +393,7 @@ TEST(DownloadRate, FallsWhenNothingArrivesAndThenWaitsForTheServer) {
     const double total = 3.3 * 1024 * 1024;
     EXPECT_EQ(DownloadProgressText(meter.Received(), total, meter.Rate(), meter.Waiting()),
               "97.7 KiB of 3.3 MiB, 97.7 KiB/s, 33 s left");
-    double last = meter.Rate();
+    double last = *meter.Rate();
     const struct {
         double at;
         const char* text;
@@ -404,13 +404,41 @@ TEST(DownloadRate, FallsWhenNothingArrivesAndThenWaitsForTheServer) {
     };
     for (const auto& s : stalled) {
         for (double t = std::max(1.5, s.at - 1); t <= s.at; t += 0.5) meter.Note(100000, t);
-        EXPECT_LT(meter.Rate(), last) << s.at;
-        last = meter.Rate();
+        EXPECT_LT(*meter.Rate(), last) << s.at;
+        last = *meter.Rate();
         EXPECT_EQ(DownloadProgressText(meter.Received(), total, meter.Rate(), meter.Waiting()), s.text) << s.at;
     }
     // Bytes again: the time left comes back.
     meter.Note(200000, 7.5);
     EXPECT_FALSE(meter.Waiting());
+}
+
+// A rate is shown only once it is measured over half a second: not at the
+// first notes of a download, nor from the bytes a new transfer already had
+// when it was noticed (the page's next address), which once read as 14 TiB/s.
+TEST(DownloadRate, NoRateOrTimeLeftUntilHalfASecondIsMeasured) {
+    const double total = 500.0 * 1024 * 1024;
+    const std::uint64_t noticed = 11.7 * 1024 * 1024;
+    DownloadRateMeter start;
+    DownloadRateMeter next(noticed);
+    const struct {
+        DownloadRateMeter& meter;
+        std::uint64_t got;
+        double at;
+        const char* text;
+    } notes[] = {
+        {start, 1024 * 1024, 0.01, "1.0 MiB of 500.0 MiB"},
+        {start, 5 * 1024 * 1024, 0.4, "5.0 MiB of 500.0 MiB"},
+        {start, 10 * 1024 * 1024, 0.5, "10.0 MiB of 500.0 MiB, 20.0 MiB/s, 24 s left"},
+        {next, noticed, 0.000001, "11.7 MiB of 500.0 MiB"},
+        {next, noticed + 1024 * 1024, 0.3, "12.7 MiB of 500.0 MiB"},
+        {next, noticed + 2 * 1024 * 1024, 1.0, "13.7 MiB of 500.0 MiB, 2.0 MiB/s, 243 s left"},
+    };
+    for (const auto& n : notes) {
+        n.meter.Note(n.got, n.at);
+        EXPECT_EQ(DownloadProgressText(n.meter.Received(), total, n.meter.Rate(), n.meter.Waiting()), n.text)
+            << n.at;
+    }
 }
 
 // The download window writes its numbers as the user's locale does.

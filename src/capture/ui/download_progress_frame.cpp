@@ -103,7 +103,7 @@ void CDownloadProgressFrame::OnCancelOrClose() {
 void CDownloadProgressFrame::OnTransferStarted(const std::string& path) {
     if (m_finished) return;
     ShowFile(path);
-    m_meter = {};
+    m_meter = DownloadRateMeter();
     m_transferStart = std::chrono::steady_clock::now();
     m_transferring = true;
     OnRefresh();
@@ -122,7 +122,7 @@ void CDownloadProgressFrame::OnRefresh() {
     if (m_finished || !m_transferring) return;
     const std::uint64_t got = m_got, total = m_total;
     if (got < m_meter.Received()) {  // another address of the page: a new transfer
-        m_meter = {};
+        m_meter = DownloadRateMeter(got);
         m_transferStart = std::chrono::steady_clock::now();
     }
     m_meter.Note(got, std::chrono::duration<double>(std::chrono::steady_clock::now() - m_transferStart).count());
