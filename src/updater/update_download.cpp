@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/descriptor_copy.h"
 #include "platform/html_text.h"
 #include "platform/http_client.h"
 #include "platform/part_files.h"
@@ -74,24 +75,7 @@ std::string PlaceUpdater(const std::string& from, const std::string& programFold
         return "Cannot store " + target + ": " + why + ".";
     }
     Sha256Stream sum;
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        sum.Update(buffer.data(), static_cast<std::size_t>(n));
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) ok = false;
-            else done += w;
-        }
-        if (!ok) break;
-    }
+    const bool ok = CopyDescriptor(in, out, [&sum](const char* data, std::size_t n) { sum.Update(data, n); });
     const int err = errno;
     ::close(in);
     std::string problem;

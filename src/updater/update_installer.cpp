@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/descriptor_copy.h"
 #include "platform/installed_version.h"
 #include "platform/process_list.h"
 #include "updater/update_crypto.h"
@@ -56,24 +57,7 @@ bool CopyToNewFile(const std::string& from, const std::string& to, mode_t mode) 
         ::close(in);
         return false;
     }
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ssize_t done = 0;
-        while (done < n) {
-            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) { ok = false; break; }
-            done += w;
-        }
-        if (!ok) break;
-    }
+    bool ok = CopyDescriptor(in, out);
     ok = ok && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
     ::close(in);
     ::close(out);
