@@ -85,6 +85,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     m_pageFetches->Stop();  // no worker calls into this window from here on
+    StopWatchingEndRequests();
     SetFolderItemCounter(nullptr);
     CXTPShellPidl::ShellVerbs() = nullptr;
     SetSelectedPathProvider(nullptr);

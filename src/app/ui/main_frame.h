@@ -225,10 +225,11 @@ private:
     std::unique_ptr<wxHtmlHelpController> m_pHelp;
     wxRect m_normalRect;     // the window's rectangle in the normal state
     wxTimer m_placementSettle;
-    // SIGTERM from outside (main_frame_end_request.cpp): looked for on this
-    // thread; the program then saves as a close does and ends.
+    // SIGTERM from outside (main_frame_end_request.cpp): delivered on this
+    // thread by the main loop; the program then saves as a close does and ends.
     void WatchEndRequests();
-    wxTimer m_endRequestTimer;
+    void StopWatchingEndRequests();
+    unsigned m_endRequestSource = 0;
     bool m_bStartMaximised = true;  // "iWinState" 3 at creation
     StartupWorker m_startupWorker;
 };
