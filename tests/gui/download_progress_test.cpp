@@ -80,9 +80,11 @@ TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
     ASSERT_TRUE(StartWindowManager());
     ServeSlowVideo("/slow.mp4");
     CDownloadProgressFrame* frame = Open("/slow.mp4");
-    // Under way: bytes shown and a part file written.
+    // Under way: bytes shown, then the rate once it is measured, and a part
+    // file written.
     ASSERT_TRUE(PumpUntil([&] { return frame->m_wndGauge->GetValue() > 0; }));
-    EXPECT_NE(frame->m_wndStatus->GetLabel().Find(" of 100.0 MiB, "), wxNOT_FOUND) << frame->m_wndStatus->GetLabel();
+    EXPECT_TRUE(PumpUntil([&] { return frame->m_wndStatus->GetLabel().Find(" of 100.0 MiB, ") != wxNOT_FOUND; }, 3s))
+        << frame->m_wndStatus->GetLabel();
     ASSERT_EQ(Files().size(), 1u);
     EXPECT_EQ(Files()[0].rfind("clip.mp4.part", 0), 0u) << Files()[0];
 
