@@ -16,30 +16,29 @@ void Ready() {
     const char msg[] = "ready\n";
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, msg, sizeof msg - 1);
 }
+
+// Says it is ready, then waits for SIGUSR1 (blocked first, so none is lost).
+void ReadyThenWaitForUsr1() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    Ready();
+    int sig = 0;
+    sigwait(&set, &sig);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     if (argc == 2 && std::strcmp(argv[1], "--ignore-term") == 0) signal(SIGTERM, SIG_IGN);
     if (argc == 3 && std::strcmp(argv[1], "--end-copies") == 0) {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGUSR1);
-        sigprocmask(SIG_BLOCK, &set, nullptr);
-        Ready();
-        int sig = 0;
-        sigwait(&set, &sig);
+        ReadyThenWaitForUsr1();
         EndCopiesOfProgram(argv[2], std::chrono::seconds(1));
         return 3;
     }
     if (argc == 3 && std::strcmp(argv[1], "--terminate") == 0) {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGUSR1);
-        sigprocmask(SIG_BLOCK, &set, nullptr);
-        Ready();
-        int sig = 0;
-        sigwait(&set, &sig);
+        ReadyThenWaitForUsr1();
         TerminateProcessesByName(argv[2]);
         return 3;
     }
