@@ -7,6 +7,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
@@ -177,9 +178,10 @@ struct Program {
     CComboBoxURLVideo* box = nullptr;
     wxUIActionSimulator sim;
 
-    Program() {
+    // `arguments`: the command line after the program's name.
+    explicit Program(const std::vector<std::string>& arguments = {}) {
         EXPECT_TRUE(testsupport::StartWindowManager());
-        frame = testsupport::StartProgram();
+        frame = testsupport::StartProgram(arguments);
         if (frame) box = frame->m_pUrlCombo;
         PumpFor(300ms);
     }
@@ -531,6 +533,56 @@ TEST(UrlBoxOnScreen, AnOlderPasteThatEndsLateNeverRenamesTheNewerOne) {
     ASSERT_TRUE(PumpUntil([&] { return p.answers.titles().size() > asked; }, 5s));
     EXPECT_EQ(p.answers.titles().back().rfind("Only web addresses", 0), 0u) << p.answers.titles().back();
     EXPECT_EQ(p.frame->GetTitle(), "Good Page - Quorvane");
+}
+
+// A start address on the command line whose server is slow: the window
+// shows and takes input at once, the address in its box; the page's title
+// reaches the caption and the visited sites once the server answers.
+TEST(UrlBoxOnScreen, AStartAddressIsFetchedWhileTheWindowTakesInput) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::LoopbackServer server;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", server.baseUrl());
+    std::atomic<bool> answer{false};
+    server.on("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        while (!answer && !server.waitForStop(20ms)) {}
+        res.set_content("<html><head><title>Slow Start</title></head></html>", "text/html");
+    });
+    const std::string url = server.url("/slow");
+
+    Program p({url});
+    ASSERT_NE(p.box, nullptr);
+    EXPECT_EQ(p.box->GetValue(), url);
+    EXPECT_EQ(server.hits("/slow"), 1);
+    EXPECT_EQ(p.frame->GetTitle(), "Quorvane");  // the server has not answered
+    ASSERT_TRUE(p.ClickEdit());                  // the window takes input meanwhile
+    p.Key(WXK_END);
+    p.Type("#x");
+    EXPECT_EQ(p.box->GetValue(), url + "#x");
+
+    answer = true;
+    EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Slow Start - Quorvane"; }, 5s)) << p.frame->GetTitle();
+    EXPECT_EQ(p.Rows(), std::vector<std::string>{url});
+}
+
+// A start address whose server never answers, then a paste: the paste's page
+// names the window, and the start's fetch, failing later, changes nothing.
+TEST(UrlBoxOnScreen, APasteAfterAStartAddressWinsOverItsLateFetch) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::SilentListener silent;
+    testsupport::LoopbackServer good;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", good.baseUrl());
+    good.serve("/watch", "<html><title>Good Page</title></html>", 200, {{"Content-Type", "text/html"}});
+    const std::string goodUrl = good.url("/watch");
+
+    Program p({silent.url("/never")});
+    ASSERT_NE(p.box, nullptr);
+    PasteFromToolbar(p, goodUrl);
+    ASSERT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Good Page - Quorvane"; }, 5s)) << p.frame->GetTitle();
+    silent.close();  // the start's fetch fails now
+    PumpFor(1500ms);
+    EXPECT_EQ(p.frame->GetTitle(), "Good Page - Quorvane");
+    EXPECT_EQ(p.box->GetValue(), goodUrl);
+    EXPECT_EQ(p.Rows(), std::vector<std::string>{goodUrl});
 }
 
 // The window closed (Alt+F4) while a pasted page's server has not answered:

@@ -14,8 +14,33 @@
 
 namespace testsupport {
 
-CMainFrame* StartProgram() {
-    EXPECT_TRUE(wxTheApp->CallOnInit());
+namespace {
+
+std::vector<std::string> CommandLine() {
+    std::vector<std::string> line;
+    for (const wxString& a : wxTheApp->argv.GetArguments()) line.push_back(a.utf8_string());
+    return line;
+}
+
+// The command line the application reads, as main hands it over.
+void SetCommandLine(std::vector<std::string> line) {
+    std::vector<char*> argv;
+    for (std::string& a : line) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    wxTheApp->argc = static_cast<int>(line.size());
+    wxTheApp->argv.Init(wxTheApp->argc, argv.data());
+}
+
+}  // namespace
+
+CMainFrame* StartProgram(const std::vector<std::string>& arguments) {
+    const std::vector<std::string> own = CommandLine();
+    std::vector<std::string> line = {own.empty() ? std::string("Halvergent") : own.front()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    SetCommandLine(line);  // for this start only
+    const bool started = wxTheApp->CallOnInit();
+    SetCommandLine(own);
+    EXPECT_TRUE(started);
     CMainFrame* frame = GetMainFrame();
     EXPECT_NE(frame, nullptr);
     if (frame) {

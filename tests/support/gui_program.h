@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class CMainFrame;
 
@@ -8,7 +9,8 @@ namespace testsupport {
 // Starts the program as its main() would (the whole start, in this process)
 // and waits until the main window is on screen; nullptr, with a test failure,
 // when it did not start. Dialogs the start shows need a DialogAnswerer.
-CMainFrame* StartProgram();
+// `arguments` are its command line after the program's name.
+CMainFrame* StartProgram(const std::vector<std::string>& arguments = {});
 
 // Clicks into the web-address box, moves the mouse away again (a mouse
 // resting on the box pastes the clipboard's address), types `address` over

@@ -62,12 +62,12 @@ public:
     void FillUrlDropDown();
 
     // The web-address box's actions (capture/ui/main_frame_capture.cpp).
-    void GetPageInfo(const wxString& url, wxString& iconFile, wxString& title);
     void OnPasteUrl();
     void OnUrlEntered();
     void OnSaveWebpageVideo();
-    // A start address from the command line: into the box, title fetched,
-    // the site remembered when a title came back, the caption set.
+    // A start address from the command line: into the box; its title is
+    // fetched in the background, as a paste's is, and then the site is
+    // remembered when a title came back and the caption set.
     void OpenStartAddress(const wxString& address);
     void SetTransparency(int percent);
     // Connects the file lists with the details pane and the desktop's programs.

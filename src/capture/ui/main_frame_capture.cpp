@@ -6,8 +6,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include <cstdio>
-
 #include "app/ui/app_strings.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/wx_ids.h"
@@ -42,47 +40,43 @@ wxString ReadClipboardText() {
     return text;
 }
 
+// Who asked for a page: the result shows a little differently for each.
+enum class PageAsk {
+    Pasted,   // Paste URL: the site is remembered, title or not
+    Entered,  // Enter: the caption only; Download follows
+    Started,  // the start address: remembered only with a title; without
+              // one the caption stays the program's name
+};
+
 // The result of a page fetch, applied on the user-interface thread.
-void ApplyPageInfo(CMainFrame* frame, const wxString& url, const PageInfo& info, bool remember) {
+void ApplyPageInfo(CMainFrame* frame, const wxString& url, const PageInfo& info, PageAsk ask) {
     const wxBitmap icon = LoadCachedFavicon(info.iconPath);
-    if (frame->m_pUrlCombo) frame->m_pUrlCombo->SetFavicon(icon);
+    if (frame->m_pUrlCombo && !info.notWeb) frame->m_pUrlCombo->SetFavicon(icon);
     const wxString title = wxString::FromUTF8(TrimSpace(info.title));
-    frame->SetTitle(CaptionFor(title));
+    frame->SetTitle(ask == PageAsk::Started && title.empty() ? AppTitle() : CaptionFor(title));
+    const bool remember = ask == PageAsk::Pasted || (ask == PageAsk::Started && !title.empty());
     if (remember && frame->m_pUrlCombo) {
         frame->m_pUrlCombo->AddVisitedSite(url, title, icon, wxString::FromUTF8(info.iconFile));
         frame->FillUrlDropDown();
     }
 }
 
-}  // namespace
-
-void CMainFrame::GetPageInfo(const wxString& url, wxString& iconFile, wxString& title) {
-    // This fetch owns the caption now; one a paste started is too old.
-    const std::uint64_t fetch = m_pageFetches->Supersede();
-    const PageInfo info = FetchPageInfo(url.utf8_string());
-    iconFile = wxString::FromUTF8(info.iconFile);
-    title = wxString::FromUTF8(info.title);
-    if (info.notWeb || !m_pUrlCombo) return;
-    m_pUrlCombo->SetFavicon(LoadCachedFavicon(info.iconPath));
-    if (info.iconPicture.empty()) return;
-    // The site's picture is made its cached icon on a worker; the icon
-    // reaches the box while no later fetch took its place.
-    const std::string address = url.utf8_string();
-    const std::string path = FaviconFolder() + info.iconFile;
-    auto stored = std::make_shared<bool>(false);
-    m_pageFetches->RunFor(
-        fetch,
-        [address, path, picture = info.iconPicture, stored] {
-            std::string problem;
-            *stored = StoreFaviconIcon(picture, path, &problem);
-            if (!*stored)
-                std::fprintf(stderr, "Quorvane: the icon of %s is not used: %s\n", address.c_str(), problem.c_str());
+// Fetches `url` on a worker at below-normal priority, the window working on
+// under a busy cursor. The result is applied on the user-interface thread,
+// and only while it is the newest fetch: a slow page asked for earlier never
+// renames a later one.
+void FetchInBackground(CMainFrame* frame, CPageFetches& fetches, const wxString& url, PageAsk ask) {
+    wxBeginBusyCursor();
+    fetches.Start(
+        url.utf8_string(),
+        [frame, url, ask](PageInfo info, bool newest) {
+            wxEndBusyCursor();
+            if (newest) ApplyPageInfo(frame, url, info, ask);
         },
-        [this, address, path, stored] {
-            if (*stored && m_pUrlCombo && m_pUrlCombo->GetUrlText().utf8_string() == address)
-                m_pUrlCombo->SetFavicon(LoadCachedFavicon(path));
-        });
+        true);
 }
+
+}  // namespace
 
 void CMainFrame::OnPasteUrl() {
     // Nothing is pasted while the window holds its input (Enter waits for a page).
@@ -97,18 +91,7 @@ void CMainFrame::OnPasteUrl() {
         return;
     }
     m_pUrlCombo->SetUrlText(pasted);
-
-    // The fetch runs on a worker at below-normal priority. Its result is
-    // applied on the user-interface thread, and only while it is the newest
-    // fetch: a slow page pasted earlier never renames a later one.
-    wxBeginBusyCursor();
-    m_pageFetches->Start(
-        pasted.utf8_string(),
-        [this, pasted](PageInfo info, bool newest) {
-            wxEndBusyCursor();
-            if (newest) ApplyPageInfo(this, pasted, info, true);
-        },
-        true);
+    FetchInBackground(this, *m_pageFetches, pasted, PageAsk::Pasted);
 }
 
 void CMainFrame::OnUrlEntered() {
@@ -119,7 +102,7 @@ void CMainFrame::OnUrlEntered() {
         // The fetch runs on a worker while the window waits, painting, with
         // a Cancel once it takes longer than a moment.
         if (!FetchPageWhileWaiting(this, *m_pageFetches, url, &info)) return;
-        ApplyPageInfo(this, wxString::FromUTF8(url), info, false);
+        ApplyPageInfo(this, wxString::FromUTF8(url), info, PageAsk::Entered);
     } else {
         // Nothing to fetch: the caption stays; Download says why not.
         m_pageFetches->Supersede();
@@ -180,15 +163,8 @@ void CMainFrame::FillUrlDropDown() {
 void CMainFrame::OpenStartAddress(const wxString& address) {
     if (address.empty() || !m_pUrlCombo) return;
     m_pUrlCombo->SetUrlText(address);
-    const wxString url = m_pUrlCombo->GetUrlText();
-    wxString iconFile, title;
-    GetPageInfo(url, iconFile, title);
-    title = title.Strip(wxString::both);
-    if (!title.empty()) {
-        m_pUrlCombo->AddVisitedSite(url, title, wxBitmap(), iconFile);
-        FillUrlDropDown();
-    }
-    SetTitle(title.empty() ? AppTitle() : title + " - " + AppTitle());
+    // The window shows and answers meanwhile, as after a paste.
+    FetchInBackground(this, *m_pageFetches, m_pUrlCombo->GetUrlText(), PageAsk::Started);
 }
 
 void BindCaptureCommands(CMainFrame* frame) {

@@ -94,30 +94,9 @@ std::uint64_t CPageFetches::Start(const std::string& url, Done done, bool belowN
     return number;
 }
 
-void CPageFetches::RunFor(std::uint64_t fetch, std::function<void()> work, std::function<void()> done) {
-    const std::weak_ptr<State> weak = m_state;
-    State::Run(
-        m_state, std::move(work),
-        [weak, fetch, done = std::move(done)] {
-            const auto state = weak.lock();
-            if (!state) return;
-            {
-                std::lock_guard<std::mutex> hold(state->lock);
-                if (!state->window || state->newest != fetch) return;
-            }
-            done();
-        },
-        true);
-}
-
 std::uint64_t CPageFetches::Supersede() {
     std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->newest = ++m_state->last;
-}
-
-bool CPageFetches::IsNewest(std::uint64_t fetch) const {
-    std::lock_guard<std::mutex> hold(m_state->lock);
-    return m_state->window && m_state->newest == fetch;
 }
 
 void CPageFetches::CancelRunning() {

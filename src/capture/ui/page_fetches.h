@@ -33,12 +33,8 @@ public:
     // the cached icon there too. `done` runs on the window's thread.
     // Returns the fetch's number.
     std::uint64_t Start(const std::string& url, Done done, bool belowNormalPriority);
-    // Runs `work` on a worker and `done` on the window's thread when it is
-    // still `fetch`'s turn (the newest) and the window still exists.
-    void RunFor(std::uint64_t fetch, std::function<void()> work, std::function<void()> done);
     // A later action owns the caption now: every running fetch is old.
     std::uint64_t Supersede();
-    bool IsNewest(std::uint64_t fetch) const;
     // Cancels the transfer of every running fetch (their results are dropped).
     void CancelRunning();
 
