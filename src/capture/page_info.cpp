@@ -86,7 +86,9 @@ std::string FetchPageHtml(const std::string& url, PageFetchClock::time_point dea
         request.headers = {"Accept-Ranges: bytes"};
         request.totalTimeoutMs = left;
         request.connectTimeoutMs = std::min<long>(request.totalTimeoutMs, 10000);
+        // The title sits in the head: a longer page is read up to the cap.
         request.maxBodyBytes = kPageFetchMaxBytes;
+        request.keepFirstBytes = true;
         request.cancel = cancel;
         const HttpResponse r = HttpFetch(request);
         if (!r.ok) return {};

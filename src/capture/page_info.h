@@ -10,10 +10,11 @@ inline constexpr long kPageFetchTimeoutMs = 10000;  // a page with its icon, all
 inline constexpr int kPageFetchMaxRedirects = 5;
 inline constexpr std::uint64_t kPageFetchMaxBytes = 4u << 20;
 
-// The page body as UTF-8 (invalid bytes replaced), or empty: status other
-// than 200, a body that is neither text nor HTML, a failure, more than 5
-// redirects, a scheme other than http/https anywhere on the way, more than
-// 10 s (or past `deadline`), more than kPageFetchMaxBytes, or `cancel` set.
+// The page body as UTF-8 (invalid bytes replaced), its first
+// kPageFetchMaxBytes of a longer one, or empty: status other than 200, a body
+// that is neither text nor HTML, a failure, more than 5 redirects, a scheme
+// other than http/https anywhere on the way, more than 10 s (or past
+// `deadline`), or `cancel` set.
 using PageFetchClock = std::chrono::steady_clock;
 std::string FetchPageHtml(const std::string& url, PageFetchClock::time_point deadline = {},
                           const std::atomic<bool>* cancel = nullptr);

@@ -196,26 +196,31 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             t->Abort(HttpFailure::Cancelled, "cancelled");
             return 0;
         }
+        size_t keep = len;
         if (len > t->request.maxBodyBytes - t->received) {
-            t->Abort(HttpFailure::TooLarge, TooLargeReason(t->request.maxBodyBytes));
-            return 0;
+            if (!t->request.keepFirstBytes) {
+                t->Abort(HttpFailure::TooLarge, TooLargeReason(t->request.maxBodyBytes));
+                return 0;
+            }
+            keep = static_cast<size_t>(t->request.maxBodyBytes - t->received);
+            t->response.cut = true;
         }
         if (t->file) {
-            if (!t->file->Write(data, len)) {
+            if (!t->file->Write(data, keep)) {
                 t->Abort(HttpFailure::File, t->file->WriteError());
                 return 0;
             }
         } else {
-            t->response.body.append(data, len);
+            t->response.body.append(data, keep);
         }
-        if (t->request.onBodyData) t->request.onBodyData(data, len);
-        t->received += len;
+        if (t->request.onBodyData) t->request.onBodyData(data, keep);
+        t->received += keep;
         if (t->request.onProgress) {
             curl_off_t total = -1;
             curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
             t->request.onProgress(t->received, total > 0 ? static_cast<std::uint64_t>(total) : 0);
         }
-        return len;
+        return t->response.cut ? 0 : len;  // 0 stops the transfer at the cap
     } catch (const std::exception& e) {
         t->Abort(HttpFailure::Network, std::string("transfer stopped: ") + e.what());
     } catch (...) {
@@ -318,6 +323,8 @@ HttpResponse Fetch(const HttpRequest& request) {
         return Fail(HttpFailure::InvalidRequest, "unsupported method \"" + request.method + "\"");
     if (head && !request.saveToFile.empty())
         return Fail(HttpFailure::InvalidRequest, "a HEAD request has no body to save");
+    if (request.keepFirstBytes && !request.saveToFile.empty())
+        return Fail(HttpFailure::InvalidRequest, "a body saved to a file is never cut");
     std::string why;
     if (!ParseHttpUrl(request.url, why)) return Fail(HttpFailure::InvalidRequest, why);
     if (HasControlBreak(request.userAgent))
@@ -373,7 +380,7 @@ HttpResponse Fetch(const HttpRequest& request) {
     if (!request.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
     if (head) {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else if (request.maxBodyBytes > 0) {
+    } else if (request.maxBodyBytes > 0 && !request.keepFirstBytes) {
         // Refuses an announced length over the cap before any body arrives;
         // OnBody enforces the cap on bodies of unknown length.
         const auto cap = std::min<std::uint64_t>(request.maxBodyBytes,
@@ -382,7 +389,8 @@ HttpResponse Fetch(const HttpRequest& request) {
     }
 
     std::string runError;
-    const CURLcode code = Run(e, t, runError);
+    CURLcode code = Run(e, t, runError);
+    if (response.cut && code == CURLE_WRITE_ERROR) code = CURLE_OK;  // stopped at the cap, as asked
     long status = 0;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     // An error answer is told by its status, not by a body over the cap

@@ -34,6 +34,10 @@ struct HttpRequest {
     long connectTimeoutMs = 15000;
     long totalTimeoutMs = 60000;       // the whole transfer, connect included
     std::uint64_t maxBodyBytes = kHttpDefaultMaxBody;
+    // A body over maxBodyBytes is cut there instead of failing: the transfer
+    // stops at the cap and the response is complete with its first
+    // maxBodyBytes bytes (HttpResponse::cut). Refused with saveToFile.
+    bool keepFirstBytes = false;
     // Below lowSpeedBytes a second for lowSpeedSeconds the transfer ends as
     // stalled; 0 in either turns the check off.
     long lowSpeedBytes = kHttpLowSpeedBytes;
@@ -79,6 +83,7 @@ struct HttpResponse {
     HttpFailure failure = HttpFailure::None;
     std::string error;    // human-readable reason when !ok
     std::string body;     // empty when saveToFile was given
+    bool cut = false;     // keepFirstBytes: the body went on past maxBodyBytes
     std::string finalUrl; // address of the final response (after redirects)
     HttpHeaders headers;  // of the final response
 

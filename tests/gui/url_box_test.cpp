@@ -585,6 +585,31 @@ TEST(UrlBoxOnScreen, APasteAfterAStartAddressWinsOverItsLateFetch) {
     EXPECT_EQ(p.Rows(), std::vector<std::string>{goodUrl});
 }
 
+// A page of more than 4 MB (big inline scripts, say) with its title in the
+// head: Paste URL shows the title, and Download names the video after it.
+TEST(UrlBoxOnScreen, ALargePageStillGivesItsTitle) {
+    testsupport::ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    testsupport::LoopbackServer server;
+    testsupport::ScopedEnv maker("QUORVANE_SERVER_URL", server.baseUrl());
+    std::string page = "<html><head><title>Big Page</title><script>";
+    page.append(4500000, ' ');
+    page += "</script></head><body><video src=\"/v.webm\"></video></body></html>";
+    server.serve("/big", page, 200, {{"Content-Type", "text/html"}});
+    server.serve("/v.webm", "WEBMDATA", 200, {{"Content-Type", "video/webm"}});
+    testsupport::TempDir dir;
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    ASSERT_TRUE(p.frame->m_pLeftView->SelectPath(dir.path().string()));
+
+    PasteFromToolbar(p, server.url("/big"));
+    EXPECT_TRUE(PumpUntil([&] { return p.frame->GetTitle() == "Big Page - Quorvane"; }, 10s)) << p.frame->GetTitle();
+    p.frame->m_pLeftView->SetFocus();
+    PumpFor(100ms);
+    p.Key(WXK_F7);
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(dir.file("Big Page.webm")); }, 15s));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("[no title].webm")));
+}
+
 // The window closed (Alt+F4) while a pasted page's server has not answered:
 // once the application is gone, nothing calls into it, however the fetch
 // ends.

@@ -235,6 +235,34 @@ TEST_F(HttpClient, BodyOverTheCapIsRefused) {
     EXPECT_EQ(HttpFetch(exact).failure, HttpFailure::TooLarge);
 }
 
+// Asked to keep the first bytes, a body over the cap comes back complete and
+// cut at the cap, whether its length was announced or not; one within the cap
+// comes back whole and uncut.
+TEST_F(HttpClient, KeepFirstBytesCutsALongBodyAtTheCap) {
+    server.endless("/endless");
+    server.serve("/announced", std::string(3000, 'a'));
+    server.serve("/exact", std::string(1000, 'e'));
+    const struct {
+        const char* path;
+        std::string body;
+        bool cut;
+    } cases[] = {{"/endless", std::string(1000, 'x'), true},
+                 {"/announced", std::string(1000, 'a'), true},
+                 {"/exact", std::string(1000, 'e'), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto req = Get(c.path);
+        req.totalTimeoutMs = 5000;
+        req.maxBodyBytes = 1000;
+        req.keepFirstBytes = true;
+        const auto r = HttpFetch(req);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(r.cut, c.cut);
+    }
+}
+
 // An error answer is told by its status even when its page is over the cap
 // (a server's "not found" page longer than the file asked for).
 TEST_F(HttpClient, AnErrorAnswerOverTheCapKeepsItsStatus) {
