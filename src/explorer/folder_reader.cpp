@@ -39,6 +39,7 @@ std::optional<ShellRow> ReadEntry(int dfd, const char* name, bool writable, unsi
         else row.linkTarget = LinkTarget(dfd, name);
         row.found = true;
         row.size = static_cast<uint64_t>(st.st_size);
+        row.sizeless = IsSizelessEntry(st.st_mode);
         row.modified = st.st_mtime;
         if (S_ISDIR(st.st_mode)) a |= sfgao::FOLDER | sfgao::HASSUBFOLDER | sfgao::FILESYSANCESTOR;
     }
@@ -63,6 +64,8 @@ FolderEntries Read(const std::string& path, unsigned flags, bool mustExist, Each
 }
 
 }  // namespace
+
+bool IsSizelessEntry(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
 
 FolderEntries ReadFolderEntries(const std::string& path, unsigned enumFlags) {
     return Read(path, enumFlags, false, [&](int dfd, auto add) {

@@ -2,6 +2,8 @@
 // Reads a file-system folder's entries as list rows: names, kinds, sizes and
 // times. Plain file-system calls only, so that any thread may read while the
 // user-interface thread shows the previous rows.
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -11,6 +13,10 @@
 #include <vector>
 
 #include "explorer/shell_list_base.h"
+
+// A pipe, socket or device: an entry that has no size a user can use, so
+// none is shown for it (as the desktop's file managers do).
+bool IsSizelessEntry(mode_t mode);
 
 struct FolderEntries {
     bool ok = false;             // the folder could be opened

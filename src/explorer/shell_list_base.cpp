@@ -261,7 +261,7 @@ std::string CXTPShellListBase::NameText(const ShellRow& row) const {
 }
 
 std::string CXTPShellListBase::SizeText(const ShellRow& row) const {
-    if (!row.found || row.IsFolder()) return {};
+    if (!row.found || row.IsFolder() || row.sizeless) return {};
     return FormatSizeText(row.size, LocaleData::User());
 }
 

@@ -36,6 +36,7 @@ struct ShellRow {
     uint64_t size = 0;
     std::time_t modified = 0;
     std::string linkTarget;  // a link's target as it holds it, when the target exists
+    bool sizeless = false;   // a pipe, socket or device (IsSizelessEntry): no size is shown
 
     bool IsFolder() const { return attributes & sfgao::FOLDER; }
     // The name whose type the row shows: a link shows its target's, as the

@@ -11,6 +11,11 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -229,6 +234,46 @@ TEST_F(FileListItems, ARefreshKeepsTheSelectedFileAndTheDetailsShowItsFacts) {
     EXPECT_EQ(list->GetItemText(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED)), "m.mp3");
     EXPECT_TRUE(PumpUntil(showsM, 10s)) << pane->GetControlText(1006) << " " << pane->GetControlText(1012);
     EXPECT_EQ(pane->GetFilePath(), dir.file("m.mp3"));
+}
+
+// A pipe and a socket have no size a user can use: their Size cells stay
+// empty, as a folder's does, in the list and in the details pane; a file
+// beside them keeps its kilobytes.
+using FileListSizes = RunningProgram;  // in file mode: every kind of entry is listed
+
+TEST_F(FileListSizes, PipesAndSocketsShowNoSize) {
+    ASSERT_NE(g_pFilePropDlg, nullptr);
+    TempDir dir;
+    dir.write("file.mp3", std::string(3000, 'm'));
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    const std::string sockPath = dir.file("socket");
+    ASSERT_LT(sockPath.size(), sizeof at.sun_path);
+    std::copy(sockPath.begin(), sockPath.end(), at.sun_path);
+    const int bound = bind(sock, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    close(sock);  // its file stays
+    ASSERT_EQ(bound, 0);
+    Show(g_pLeftView, dir, 4);
+    CShellListCtrl* list = g_pLeftView->m_wndList;
+    const auto rowOf = [&](const std::string& name) { return list->FindItem(-1, wxString::FromUTF8(name)); };
+    const std::vector<std::pair<std::string, std::string>> sizes = {
+        {"file.mp3", "3 KB"}, {"folder", ""}, {"pipe", ""}, {"socket", ""}};
+    for (const auto& [name, size] : sizes) {
+        ASSERT_GE(rowOf(name), 0) << name;
+        EXPECT_EQ(list->GetItemText(rowOf(name), 1), size) << name;
+    }
+
+    CFilePropDlg* pane = g_pFilePropDlg;
+    for (const auto& [name, size] : {sizes[2], sizes[0]}) {
+        ClickRow(list, rowOf(name));
+        ASSERT_EQ(list->GetSelectedRows(), std::vector<int>{static_cast<int>(rowOf(name))}) << name;
+        EXPECT_TRUE(PumpUntil([&] { return !pane->IsBusy() && pane->GetControlText(1006) == name; }, 10s))
+            << pane->GetControlText(1006);
+        EXPECT_EQ(pane->GetControlText(1012), size) << name;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "explorer/folder_reader.h"
 #include "explorer/shell_text_format.h"
 #include "platform/desktop_apps.h"
 #include "platform/file_type.h"
@@ -17,17 +18,19 @@ namespace {
 struct Totals {
     std::uint64_t bytes = 0;
     int files = 0, folders = 0;
+    int sizeless = 0;  // of the files: pipes, sockets, devices
 };
 
 void Add(Totals& t, const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode)) {
         ++t.folders;
-    else {
-        ++t.files;
-        t.bytes += static_cast<std::uint64_t>(st.st_size);
+        return;
     }
+    ++t.files;
+    if (IsSizelessEntry(st.st_mode)) ++t.sizeless;
+    else t.bytes += static_cast<std::uint64_t>(st.st_size);
 }
 }  // namespace
 
@@ -47,7 +50,7 @@ CItemPropertiesDlg::CItemPropertiesDlg(wxWindow* parent, const std::vector<std::
         row("Name:", GetFileNameFromPath(path));
         row("Type:", totals.folders ? "Folder" : GetFileTypeDescription(path));
         row("Location:", folder);
-        if (!totals.folders) row("Size:", FormatSizeText(totals.bytes, locale));
+        if (!totals.folders && !totals.sizeless) row("Size:", FormatSizeText(totals.bytes, locale));
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0) row("Modified:", FormatModified(st.st_mtime, locale));
     } else {
