@@ -30,6 +30,8 @@ constexpr int kPollMs = 100;
 // libcurl's receive buffer: with its 16 KiB default a fast transfer costs a
 // wake-up, a callback and a write for every 16 KiB.
 constexpr long kReceiveBufferBytes = 512L * 1024;
+// A file being saved is handed to the disk in steps of this size.
+constexpr std::uint64_t kWriteBackBytes = 8u << 20;
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -117,6 +119,7 @@ public:
             len -= static_cast<size_t>(n);
             m_size += static_cast<std::uint64_t>(n);
         }
+        StartWriteBack();
         return true;
     }
 
@@ -154,11 +157,22 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
 private:
+    // Hands what was written so far to the disk in steps of kWriteBackBytes,
+    // without waiting for it: the disk writes while more arrives, and the
+    // flush at the end has only the last step left to write.
+    void StartWriteBack() {
+        if (m_size - m_writtenBack < kWriteBackBytes) return;
+        ::sync_file_range(m_fd, static_cast<off_t>(m_writtenBack), static_cast<off_t>(m_size - m_writtenBack),
+                          SYNC_FILE_RANGE_WRITE);
+        m_writtenBack = m_size;
+    }
+
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;
     int m_errno = 0;
     std::uint64_t m_size = 0;
+    std::uint64_t m_writtenBack = 0;
 };
 
 struct Transfer {
