@@ -34,7 +34,9 @@ protected:
         job.folder = folder();
         job.stem = "clip";
         job.stallSeconds = stallSeconds;
-        auto* frame = new CDownloadProgressFrame(job, &cancel, [this](int code) { ended = code; });
+        job.cancel = &cancel;
+        auto* frame = new CDownloadProgressFrame(std::make_unique<DownloadWorker>(job), &cancel,
+                                                 [this](int code) { ended = code; });
         frame->Show();
         PumpUntil([&] { return frame->IsShownOnScreen(); });
         return frame;
@@ -63,6 +65,7 @@ protected:
 };
 
 TEST_F(DownloadProgress, ReachesTheEndThenClosesByItself) {
+    ASSERT_TRUE(StartWindowManager());
     const std::string video(3 << 20, 'v');
     server.serve("/clip.mp4", video, 200, {{"Content-Type", "video/mp4"}});
     CDownloadProgressFrame* frame = Open("/clip.mp4");
@@ -74,6 +77,29 @@ TEST_F(DownloadProgress, ReachesTheEndThenClosesByItself) {
     ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
     EXPECT_EQ(*ended, kDownloadOk);
     EXPECT_EQ(Files(), std::vector<std::string>{"clip.mp4"});
+}
+
+TEST_F(DownloadProgress, AWindowOpenedAfterTheDownloadEndedShowsItsResultAndEnds) {
+    // The program starts the transfer before its window's toolkit: a small
+    // file is saved before the window exists.
+    const std::string video(200000, 'v');
+    server.serve("/clip.mp4", video, 200, {{"Content-Type", "video/mp4"}});
+    VideoDownloadJob job;
+    job.url = server.url("/clip.mp4");
+    job.folder = folder();
+    job.stem = "clip";
+    job.cancel = &cancel;
+    auto worker = std::make_unique<DownloadWorker>(job);
+    ASSERT_TRUE(worker->WaitFor(10s));
+    auto* frame = new CDownloadProgressFrame(std::move(worker), &cancel, [this](int code) { ended = code; });
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }));
+    EXPECT_EQ(frame->m_wndStatus->GetLabel(), "Saved.");
+    EXPECT_EQ(frame->m_wndGauge->GetValue(), frame->m_wndGauge->GetRange());
+    EXPECT_EQ(frame->m_wndFile->GetLabel(), folder() + "clip.mp4");
+    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
+    EXPECT_EQ(*ended, kDownloadOk);
+    EXPECT_EQ(ReadFile(folder() + "clip.mp4"), video);
 }
 
 TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
