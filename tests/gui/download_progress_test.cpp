@@ -102,6 +102,29 @@ TEST_F(DownloadProgress, AWindowOpenedAfterTheDownloadEndedShowsItsResultAndEnds
     EXPECT_EQ(ReadFile(folder() + "clip.mp4"), video);
 }
 
+TEST_F(DownloadProgress, AMinimisedWindowEndsAsSoonAsTheFileIsSaved) {
+    ASSERT_TRUE(StartWindowManager());
+    // 1 MiB that is held back after its first block until the window is minimised.
+    std::atomic<bool> release{false};
+    server.on("/held.mp4", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1 << 20, "video/mp4", [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            while (offset > 0 && !release)
+                if (server.waitForStop(10ms)) return false;
+            const std::string block(64 << 10, 'h');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    CDownloadProgressFrame* frame = Open("/held.mp4");
+    frame->Iconize();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsIconized(); }, 5s));
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }, 10s));
+    // Nobody can read the result: no pause before the end.
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, kDownloadOk);
+    EXPECT_EQ(Files(), std::vector<std::string>{"clip.mp4"});
+}
+
 TEST_F(DownloadProgress, CancelStopsAndLeavesNoFile) {
     ASSERT_TRUE(StartWindowManager());
     ServeSlowVideo("/slow.mp4");

@@ -14,6 +14,9 @@ constexpr int kGaugeRange = 1000;
 // The line is refreshed this often from what the worker has written, whether
 // or not anything arrived meanwhile (and a signal's cancel flag is seen).
 constexpr int kRefreshMs = 500;
+// A saved download's window closes this long after its result is drawn: a
+// full bar and one word are read at a glance.
+constexpr int kResultReadMs = 600;
 enum { kCloseTimer = 1, kRefreshTimer };
 
 wxStaticText* Label(wxWindow* parent, wxSizer* grid, const wxString& caption, const std::string& text) {
@@ -147,7 +150,14 @@ void CDownloadProgressFrame::OnFinished(const VideoDownloadResult& result) {
         m_wndGauge->SetValue(kGaugeRange);
         ShowFile(result.path);
         m_wndStatus->SetLabel("Saved.");
-        m_closeTimer.StartOnce(1500);
+        // The result is drawn now, and stays as long as it takes to read it;
+        // nobody sees a minimised window, so it closes at once.
+        if (IsIconized() || !IsShownOnScreen()) {
+            Close();
+            return;
+        }
+        Update();
+        m_closeTimer.StartOnce(kResultReadMs);
     } else if (result.exitCode == kDownloadCancelled) {
         Close();
     } else {
