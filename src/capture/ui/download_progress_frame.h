@@ -17,11 +17,11 @@ class wxStaticText;
 // The downloader's window: the page, the file, a progress bar, the bytes, rate
 // and time left, and Cancel, for a download already running on its worker.
 // On success the window shows the finished bar and closes by itself once that
-// has been drawn and read (at once when it is minimised); a failure stays in the window with its reason until it is closed;
-// Cancel (or closing the window, or the cancel flag set from outside) stops
-// the download, which then removes its partial file. Esc is Cancel, or Close
-// once the result shows; the cancel flag set from outside (a signal) ends the
-// window at every stage.
+// has been drawn and read (at once when it is minimised); a failure stays in
+// the window with its reason until it is closed; Cancel (or closing the
+// window, or the cancel flag set from outside) stops the download, which then
+// removes its partial file. Esc is Cancel, or Close once the result shows; the
+// cancel flag set from outside (a signal) ends the window at every stage.
 class CDownloadProgressFrame : public wxFrame {
 public:
     // `cancel` is the worker's job's cancel flag and outlives the window;
