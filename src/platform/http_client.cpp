@@ -17,6 +17,7 @@
 #include <mutex>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,10 @@ constexpr int kPollMs = 100;
 // libcurl's receive buffer: with its 16 KiB default a fast transfer costs a
 // wake-up, a callback and a write for every 16 KiB.
 constexpr long kReceiveBufferBytes = 512L * 1024;
+// A file being saved is written in blocks of this size, and handed to the
+// disk in steps of the next.
+constexpr size_t kFileWriteBytes = 1u << 20;
+constexpr std::uint64_t kWriteBackBytes = 8u << 20;
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -102,21 +107,20 @@ public:
     bool Open(const std::string& target, std::string& why) {
         m_target = target;
         m_fd = CreatePartFile(target, &m_temp, &why);
+        if (m_fd >= 0) m_pending.reserve(kFileWriteBytes);
         return m_fd >= 0;
     }
 
+    // Gathers what arrives (libcurl hands it over in blocks of 16 KiB) and
+    // writes it in blocks of kFileWriteBytes.
     bool Write(const char* data, size_t len) {
-        while (len > 0) {
-            ssize_t n = ::write(m_fd, data, len);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                m_errno = errno;
-                return false;
-            }
-            data += n;
-            len -= static_cast<size_t>(n);
-            m_size += static_cast<std::uint64_t>(n);
+        if (m_pending.size() + len < kFileWriteBytes) {
+            m_pending.insert(m_pending.end(), data, data + len);
+            return true;
         }
+        if (!WritePending()) return false;
+        if (len >= kFileWriteBytes) return WriteOut(data, len);
+        m_pending.assign(data, data + len);
         return true;
     }
 
@@ -127,6 +131,10 @@ public:
     // Flushes the file to disk, then renames it onto the target, or hands it
     // to request.placeFile when that is set.
     bool Commit(const HttpRequest& request, std::string& why) {
+        if (!WritePending()) {
+            why = WriteError();
+            return false;
+        }
         if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             m_fd = -1;
             why = "cannot write file \"" + m_temp + "\": " + std::strerror(errno);
@@ -154,11 +162,45 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
 private:
+    bool WritePending() {
+        const bool ok = WriteOut(m_pending.data(), m_pending.size());
+        m_pending.clear();
+        return ok;
+    }
+
+    bool WriteOut(const char* data, size_t len) {
+        while (len > 0) {
+            ssize_t n = ::write(m_fd, data, len);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                m_errno = errno;
+                return false;
+            }
+            data += n;
+            len -= static_cast<size_t>(n);
+            m_size += static_cast<std::uint64_t>(n);
+        }
+        StartWriteBack();
+        return true;
+    }
+
+    // Hands what was written so far to the disk in steps of kWriteBackBytes,
+    // without waiting for it: the disk writes while more arrives, and the
+    // flush at the end has only the last step left to write.
+    void StartWriteBack() {
+        if (m_size - m_writtenBack < kWriteBackBytes) return;
+        ::sync_file_range(m_fd, static_cast<off_t>(m_writtenBack), static_cast<off_t>(m_size - m_writtenBack),
+                          SYNC_FILE_RANGE_WRITE);
+        m_writtenBack = m_size;
+    }
+
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;
     int m_errno = 0;
-    std::uint64_t m_size = 0;
+    std::uint64_t m_size = 0;  // written to the file
+    std::uint64_t m_writtenBack = 0;
+    std::vector<char> m_pending;  // not written yet
 };
 
 struct Transfer {

@@ -34,7 +34,9 @@ protected:
         job.folder = folder();
         job.stem = "clip";
         job.stallSeconds = stallSeconds;
-        auto* frame = new CDownloadProgressFrame(job, &cancel, [this](int code) { ended = code; });
+        job.cancel = &cancel;
+        auto* frame = new CDownloadProgressFrame(std::make_unique<DownloadWorker>(job), &cancel,
+                                                 [this](int code) { ended = code; });
         frame->Show();
         PumpUntil([&] { return frame->IsShownOnScreen(); });
         return frame;
@@ -63,6 +65,7 @@ protected:
 };
 
 TEST_F(DownloadProgress, ReachesTheEndThenClosesByItself) {
+    ASSERT_TRUE(StartWindowManager());
     const std::string video(3 << 20, 'v');
     server.serve("/clip.mp4", video, 200, {{"Content-Type", "video/mp4"}});
     CDownloadProgressFrame* frame = Open("/clip.mp4");
@@ -72,6 +75,52 @@ TEST_F(DownloadProgress, ReachesTheEndThenClosesByItself) {
     EXPECT_EQ(frame->m_wndFile->GetLabel(), folder() + "clip.mp4");
     EXPECT_EQ(ReadFile(folder() + "clip.mp4"), video);
     ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
+    EXPECT_EQ(*ended, kDownloadOk);
+    EXPECT_EQ(Files(), std::vector<std::string>{"clip.mp4"});
+}
+
+TEST_F(DownloadProgress, AWindowOpenedAfterTheDownloadEndedShowsItsResultAndEnds) {
+    // The program starts the transfer before its window's toolkit: a small
+    // file is saved before the window exists.
+    const std::string video(200000, 'v');
+    server.serve("/clip.mp4", video, 200, {{"Content-Type", "video/mp4"}});
+    VideoDownloadJob job;
+    job.url = server.url("/clip.mp4");
+    job.folder = folder();
+    job.stem = "clip";
+    job.cancel = &cancel;
+    auto worker = std::make_unique<DownloadWorker>(job);
+    ASSERT_TRUE(worker->WaitFor(10s));
+    auto* frame = new CDownloadProgressFrame(std::move(worker), &cancel, [this](int code) { ended = code; });
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }));
+    EXPECT_EQ(frame->m_wndStatus->GetLabel(), "Saved.");
+    EXPECT_EQ(frame->m_wndGauge->GetValue(), frame->m_wndGauge->GetRange());
+    EXPECT_EQ(frame->m_wndFile->GetLabel(), folder() + "clip.mp4");
+    ASSERT_TRUE(PumpUntil([&] { return ended.has_value(); }, 5s));
+    EXPECT_EQ(*ended, kDownloadOk);
+    EXPECT_EQ(ReadFile(folder() + "clip.mp4"), video);
+}
+
+TEST_F(DownloadProgress, AMinimisedWindowEndsAsSoonAsTheFileIsSaved) {
+    ASSERT_TRUE(StartWindowManager());
+    // 1 MiB that is held back after its first block until the window is minimised.
+    std::atomic<bool> release{false};
+    server.on("/held.mp4", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1 << 20, "video/mp4", [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            while (offset > 0 && !release)
+                if (server.waitForStop(10ms)) return false;
+            const std::string block(64 << 10, 'h');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    CDownloadProgressFrame* frame = Open("/held.mp4");
+    frame->Iconize();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsIconized(); }, 5s));
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsFinished(); }, 10s));
+    // Nobody can read the result: no pause before the end.
+    ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(*ended, kDownloadOk);
     EXPECT_EQ(Files(), std::vector<std::string>{"clip.mp4"});
 }

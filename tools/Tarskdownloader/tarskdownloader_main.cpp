@@ -16,18 +16,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "capture/capture_text.h"
 #include "capture/download_handoff.h"
 #include "capture/download_progress_text.h"
+#include "capture/download_worker.h"
 #include "capture/downloader_exit.h"
 #include "capture/page_info.h"
 #include "capture/ui/download_progress_frame.h"
 #include "capture/video_download.h"
 #include "platform/shell_open.h"
 #include "platform/ui/foreign_owner.h"
+#include "platform/ui/toolkit_start.h"
 
 namespace {
 
@@ -40,18 +43,16 @@ int Usage(const char* why) {
     return kDownloadBadArguments;
 }
 
-// One progress line on standard error, at most every half second.
+// One progress line on standard error.
 class ProgressLine {
 public:
     void operator()(const std::string& name, std::uint64_t got, std::uint64_t total) {
         const auto now = std::chrono::steady_clock::now();
         if (got < m_meter.Received()) {  // another address of the page: a new transfer
-            m_meter = {};
+            m_meter = DownloadRateMeter(got);  // what arrived before this look counts for no rate
             m_start = now;
         }
         m_meter.Note(got, std::chrono::duration<double>(now - m_start).count());
-        if (now - m_last < std::chrono::milliseconds(500) && (total == 0 || got < total)) return;
-        m_last = now;
         std::fprintf(stderr, "%s: %s\n", name.c_str(),
                      DownloadProgressText(got, total, m_meter.Rate(), m_meter.Waiting()).c_str());
     }
@@ -59,13 +60,16 @@ public:
 private:
     DownloadRateMeter m_meter;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point m_last{};
 };
 
-int RunInTerminal(VideoDownloadJob job) {
+// The progress every half second, and the outcome.
+int RunInTerminal(DownloadWorker& worker) {
     ProgressLine progress;
-    job.onProgress = std::ref(progress);
-    const VideoDownloadResult result = DownloadVideo(job);
+    for (bool ended = false; !ended;) {
+        ended = worker.WaitFor(std::chrono::milliseconds(500));
+        if (const std::string path = worker.Path(); !path.empty()) progress(path, worker.Received(), worker.Total());
+    }
+    const VideoDownloadResult result = *worker.Result();
     if (result.exitCode == kDownloadOk)
         std::fprintf(stderr, "Saved %s\n", result.path.c_str());
     else if (result.exitCode == kDownloadCancelled)
@@ -78,13 +82,13 @@ int RunInTerminal(VideoDownloadJob job) {
 // The window's application: it ends when the progress window goes away.
 class DownloaderApp : public wxApp {
 public:
-    VideoDownloadJob job;
+    std::unique_ptr<DownloadWorker>* worker = nullptr;  // handed to the window
     std::optional<WindowRect> over;
     std::string owner;
     int exitCode = kDownloadCancelled;
     bool OnInit() override {
         // The command line is ours, not the toolkit's: no wxApp::OnInit.
-        auto* frame = new CDownloadProgressFrame(job, &g_cancel, [this](int code) { exitCode = code; });
+        auto* frame = new CDownloadProgressFrame(std::move(*worker), &g_cancel, [this](int code) { exitCode = code; });
         if (over) {
             const wxRect screen = wxGetClientDisplayRect();
             const wxSize size = frame->GetSize();
@@ -106,16 +110,17 @@ bool HasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
-// The exit code, or -1 when no window could be opened.
-int RunWithWindow(const VideoDownloadJob& job, char* program) {
+// The exit code, or -1 when no window could be opened (the worker is then
+// still ours).
+int RunWithWindow(std::unique_ptr<DownloadWorker>& worker, char* program) {
     auto* app = new DownloaderApp;
-    app->job = job;
+    app->worker = &worker;
     if (const char* over = std::getenv(kDownloaderOverEnv)) app->over = ParseWindowRect(over);
     if (const char* owner = std::getenv(kDownloaderOwnerEnv)) app->owner = owner;
     wxApp::SetInstance(app);
     int wxArgc = 1;  // the toolkit sees none of our arguments
     char* wxArgv[] = {program, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
+    if (!StartToolkitWithoutGl([&] { return wxEntryStart(wxArgc, wxArgv); })) {
         wxApp::SetInstance(nullptr);
         delete app;
         return -1;
@@ -158,9 +163,11 @@ int main(int argc, char** argv) {
         const long seconds = std::strtol(stall, &end, 10);
         if (*stall && !*end && seconds > 0) job.stallSeconds = seconds;
     }
+    // The transfer starts now, while a window's toolkit starts beside it.
+    auto worker = std::make_unique<DownloadWorker>(std::move(job));
     if (HasDisplay()) {
-        const int code = RunWithWindow(job, argv[0]);
+        const int code = RunWithWindow(worker, argv[0]);
         if (code >= 0) return code;
     }
-    return RunInTerminal(job);
+    return RunInTerminal(*worker);
 }

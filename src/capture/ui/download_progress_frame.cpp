@@ -14,6 +14,9 @@ constexpr int kGaugeRange = 1000;
 // The line is refreshed this often from what the worker has written, whether
 // or not anything arrived meanwhile (and a signal's cancel flag is seen).
 constexpr int kRefreshMs = 500;
+// A saved download's window closes this long after its result is drawn: a
+// full bar and one word are read at a glance.
+constexpr int kResultReadMs = 600;
 enum { kCloseTimer = 1, kRefreshTimer };
 
 wxStaticText* Label(wxWindow* parent, wxSizer* grid, const wxString& caption, const std::string& text) {
@@ -25,14 +28,15 @@ wxStaticText* Label(wxWindow* parent, wxSizer* grid, const wxString& caption, co
 }
 }  // namespace
 
-CDownloadProgressFrame::CDownloadProgressFrame(VideoDownloadJob job, std::atomic<bool>* cancel,
+CDownloadProgressFrame::CDownloadProgressFrame(std::unique_ptr<DownloadWorker> worker, std::atomic<bool>* cancel,
                                                std::function<void(int)> onEnded)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Downloading " + job.stem), wxDefaultPosition, wxSize(520, -1),
-              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Downloading " + worker->Job().stem), wxDefaultPosition,
+              wxSize(520, -1), wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
       m_cancel(cancel),
       m_onEnded(std::move(onEnded)),
       m_closeTimer(this, kCloseTimer),
       m_refreshTimer(this, kRefreshTimer) {
+    const VideoDownloadJob& job = worker->Job();
     auto* panel = new wxPanel(this);
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     grid->AddGrowableCol(1);
@@ -63,29 +67,23 @@ CDownloadProgressFrame::CDownloadProgressFrame(VideoDownloadJob job, std::atomic
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnRefresh(); }, kRefreshTimer);
     m_refreshTimer.Start(kRefreshMs);
 
-    job.cancel = m_cancel;
-    job.onProgress = [this, shown = std::string()](const std::string& path, std::uint64_t got,
-                                                   std::uint64_t total) mutable {
-        // Called on the worker for every block: the counts are read by the
-        // refresh; a new file name is handed over once.
-        m_total = total;
-        m_got = got;
-        if (path != shown) {
-            shown = path;
-            CallAfter([this, path] { OnTransferStarted(path); });
-        }
-    };
-    m_worker = std::thread([this, job = std::move(job)] {
-        VideoDownloadResult result = DownloadVideo(job);
-        CallAfter([this, result = std::move(result)] { OnFinished(result); });
-    });
+    // The counts are read by the refresh; a new file and the end come here.
+    m_worker = std::move(worker);
+    m_worker->Watch([this] { CallAfter([this] { OnWorkerChanged(); }); });
 }
 
 CDownloadProgressFrame::~CDownloadProgressFrame() {
-    if (m_worker.joinable()) {
-        *m_cancel = true;
-        m_worker.join();
+    m_worker->Watch(nullptr);
+    if (!m_finished) *m_cancel = true;  // the worker's end is awaited by its destructor
+}
+
+void CDownloadProgressFrame::OnWorkerChanged() {
+    if (m_finished) return;
+    if (const std::string path = m_worker->Path(); !path.empty() && path != m_shownPath) {
+        m_shownPath = path;
+        OnTransferStarted(path);
     }
+    if (auto result = m_worker->Result()) OnFinished(*result);
 }
 
 void CDownloadProgressFrame::Cancel() {
@@ -103,8 +101,9 @@ void CDownloadProgressFrame::OnCancelOrClose() {
 void CDownloadProgressFrame::OnTransferStarted(const std::string& path) {
     if (m_finished) return;
     ShowFile(path);
+    // Timed from the transfer's own start, which may be before the window's.
     m_meter = DownloadRateMeter();
-    m_transferStart = std::chrono::steady_clock::now();
+    m_transferStart = m_worker->PathSince();
     m_transferring = true;
     OnRefresh();
 }
@@ -120,7 +119,7 @@ void CDownloadProgressFrame::OnRefresh() {
         if (m_btnCancel->IsEnabled()) Cancel();
     }
     if (m_finished || !m_transferring) return;
-    const std::uint64_t got = m_got, total = m_total;
+    const std::uint64_t got = m_worker->Received(), total = m_worker->Total();
     if (got < m_meter.Received()) {  // another address of the page: a new transfer
         m_meter = DownloadRateMeter(got);
         m_transferStart = std::chrono::steady_clock::now();
@@ -140,7 +139,6 @@ void CDownloadProgressFrame::ShowFile(const std::string& path) {
 }
 
 void CDownloadProgressFrame::OnFinished(const VideoDownloadResult& result) {
-    m_worker.join();
     m_finished = true;
     m_refreshTimer.Stop();
     // A signal now still ends the window (checked as often as before).
@@ -152,7 +150,14 @@ void CDownloadProgressFrame::OnFinished(const VideoDownloadResult& result) {
         m_wndGauge->SetValue(kGaugeRange);
         ShowFile(result.path);
         m_wndStatus->SetLabel("Saved.");
-        m_closeTimer.StartOnce(1500);
+        // The result is drawn now, and stays as long as it takes to read it;
+        // nobody sees a minimised window, so it closes at once.
+        if (IsIconized() || !IsShownOnScreen()) {
+            Close();
+            return;
+        }
+        Update();
+        m_closeTimer.StartOnce(kResultReadMs);
     } else if (result.exitCode == kDownloadCancelled) {
         Close();
     } else {
