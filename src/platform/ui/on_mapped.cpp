@@ -30,13 +30,14 @@ bool ServerOrigin(wxTopLevelWindow* window, int& x, int& y) {
     return true;
 }
 
-}  // namespace
-
+// True when the window is on the X server and shown there.
 bool IsMappedOnScreen(wxTopLevelWindow* window) {
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
     return widget && gtk_widget_get_mapped(widget) && gtk_widget_get_window(widget) &&
            gdk_window_is_visible(gtk_widget_get_window(widget));
 }
+
+}  // namespace
 
 void CallOnceMapped(wxTopLevelWindow* window, std::function<void()> action) {
     GtkWidget* widget = window ? window->GetHandle() : nullptr;

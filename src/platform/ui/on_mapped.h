@@ -10,10 +10,6 @@ class wxTopLevelWindow;
 // opacity) is lost or taken for the window's first appearance.
 void CallOnceMapped(wxTopLevelWindow* window, std::function<void()> action);
 
-// True when the window is on the X server and visible there (not minimised,
-// not withdrawn).
-bool IsMappedOnScreen(wxTopLevelWindow* window);
-
 // Brings a minimised window back and returns once it is on screen where it
 // was, the window manager's restoring animation over (it draws the window
 // moving up from a corner), or after `limit`. Only the windows' own events
