@@ -12,7 +12,9 @@ int RegisterAboutFaceImages(const std::string& programFolder) {
         const char* file;
     };
     const Face faces[] = {{ids::IDR_PNG_ABOUT_FACE, "about_face.png"},
-                          {ids::IDR_PNG_CREDITS_FACE, "credits_face.png"}};
+                          {ids::IDR_PNG_CREDITS_FACE, "credits_face.png"},
+                          {ids::IDR_PNG_ABOUT_FACE_2X, "about_face@2x.png"},
+                          {ids::IDR_PNG_CREDITS_FACE_2X, "credits_face@2x.png"}};
     // The pictures are a few tens of kilobytes; anything far larger is not ours.
     constexpr std::size_t kMaxFaceBytes = 4 * 1024 * 1024;
     int registered = 0;
@@ -25,4 +27,13 @@ int RegisterAboutFaceImages(const std::string& programFolder) {
         if (FindImageResource(face.id, "PNG")) ++registered;
     }
     return registered;
+}
+
+AboutFacePicture AboutFaceForScale(int faceId, double contentScale) {
+    if (contentScale < 1.5) return {faceId, 1};
+    const int doubled = faceId == ids::IDR_PNG_ABOUT_FACE     ? ids::IDR_PNG_ABOUT_FACE_2X
+                        : faceId == ids::IDR_PNG_CREDITS_FACE ? ids::IDR_PNG_CREDITS_FACE_2X
+                                                              : 0;
+    if (doubled && FindImageResource(doubled, "PNG")) return {doubled, 2};
+    return {faceId, 1};
 }

@@ -1,5 +1,6 @@
 #include "app/credits_roll.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -110,11 +111,12 @@ CreditsRgb OverlayRowColour(int row, int viewHeight) {
     return grey(0);
 }
 
-RgbImage MakeOverlay(int width, int height) {
-    RgbImage overlay(width, height);
-    for (int y = 0; y < height; ++y) {
-        const CreditsRgb c = OverlayRowColour(y, height);
-        for (int x = 0; x < width; ++x) overlay.Set(x, y, c);
+RgbImage MakeOverlay(int width, int height, int pixelScale) {
+    const int scale = std::max(1, pixelScale);
+    RgbImage overlay(width * scale, height * scale);
+    for (int y = 0; y < overlay.height; ++y) {
+        const CreditsRgb c = OverlayRowColour(y / scale, height);
+        for (int x = 0; x < overlay.width; ++x) overlay.Set(x, y, c);
     }
     return overlay;
 }

@@ -57,7 +57,9 @@ struct RgbImage {
 // top, graded rows from 95 to 199, black in the middle, grey steps in the
 // last 20 rows. White hides the roll, black shows it fully.
 CreditsRgb OverlayRowColour(int row, int viewHeight);
-RgbImage MakeOverlay(int width, int height);
+// The overlay of a width by height view, drawn at pixelScale screen pixels a
+// view pixel (each view row becomes pixelScale rows alike).
+RgbImage MakeOverlay(int width, int height, int pixelScale = 1);
 
 // One channel of a frame pixel: background AND (overlay OR roll).
 inline std::uint8_t ComposeChannel(std::uint8_t background, std::uint8_t overlay,

@@ -1,5 +1,7 @@
 #include "app/credits_thread.h"
 
+#include <algorithm>
+
 CGDIThread::~CGDIThread() { Stop(); }
 
 bool CGDIThread::Start() {
@@ -39,11 +41,15 @@ void CGDIThread::InitInstance() {
     while (!StopRequested()) DrawStep();
 }
 
-CCreditsThread::CCreditsThread(RgbImage background, RgbImage roll, FrameSink sink)
+CCreditsThread::CCreditsThread(RgbImage background, RgbImage roll, FrameSink sink, int pixelScale)
     : m_background(std::move(background)),
-      m_overlay(MakeOverlay(m_background.width, m_background.height)),
       m_roll(std::move(roll)),
-      m_sink(std::move(sink)) {}
+      m_sink(std::move(sink)) {
+    const int scale = std::max(1, pixelScale);
+    m_overlay = MakeOverlay(m_background.width / scale, m_background.height / scale, scale);
+    m_nScrollPos *= scale;
+    m_nScrollStep *= scale;
+}
 
 // Stops here too: the thread must end before the members it reads go.
 CCreditsThread::~CCreditsThread() { Stop(); }

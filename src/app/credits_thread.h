@@ -40,14 +40,16 @@ private:
 
 // The scrolling credits: one frame per step, the roll moving up one pixel a
 // frame (40 pixels a second), starting 180 pixels into the roll, with a pause
-// of one second after the first frame.
+// of one second after the first frame. At a pixelScale of 2 the background
+// and the roll are given at twice the view's size, and the roll starts and
+// moves twice as many of their pixels, so it keeps its pace on the screen.
 class CCreditsThread : public CGDIThread {
 public:
     using FrameSink = std::function<void(const RgbImage& frame)>;
 
     // background: the face under the view; roll: the whole roll drawn white
-    // on its own width (the view's width).
-    CCreditsThread(RgbImage background, RgbImage roll, FrameSink sink);
+    // on its own width (the view's width); both at pixelScale.
+    CCreditsThread(RgbImage background, RgbImage roll, FrameSink sink, int pixelScale = 1);
     ~CCreditsThread() override;
 
     int m_nScrollPos = 180;

@@ -18,6 +18,12 @@ inline constexpr int kSizeCustomIndex = 26;          // "Custom Size..."
 inline constexpr int kVideoBitrateCustomIndex = 6;   // "Custom..."
 inline constexpr const char* kOriginalText = "Original (No Change)";
 
+// The row of an item's list that opens its custom value dialog; -1 for the
+// items without one.
+inline constexpr int CustomRow(ConvItem item) {
+    return item == ConvItem::Size ? kSizeCustomIndex : item == ConvItem::VideoBitrate ? kVideoBitrateCustomIndex : -1;
+}
+
 struct ConvItemState {
     std::vector<std::string> choices;  // the value index is the position
     int value = 0;

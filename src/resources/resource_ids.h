@@ -139,8 +139,11 @@ inline constexpr int IDS_UPDATE_STATUS = 40162;              // "Status"
 inline constexpr int IDS_UPDATE_CONNECTION_PROBLEM = 57126;  // "Connection problem"
 inline constexpr int IDS_ALERT_AVAILABLE = 57127;            // "A new customer alert is available."
 
-// The About box's two face pictures (PNG), read from images/ beside the program.
+// The About box's two face pictures (PNG), read from images/ beside the program,
+// each also drawn at twice the size for screens scaled by 200 %.
 inline constexpr int IDR_PNG_CREDITS_FACE = 35004;
 inline constexpr int IDR_PNG_ABOUT_FACE = 35005;
+inline constexpr int IDR_PNG_CREDITS_FACE_2X = 35006;
+inline constexpr int IDR_PNG_ABOUT_FACE_2X = 35007;
 
 }  // namespace ids

@@ -299,4 +299,71 @@ TEST_F(ConversionGrid, ValuesChosenWithTheKeyboardReachTheValuesAndTheProfile) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Keys on a value's closed box step through its list: passing "Custom..."
+// opens no dialog (the values keep the last value chosen meanwhile), Enter
+// on it does, the custom value below it is reached by the keys alone, and a
+// row left while "Custom..." shows keeps the value chosen before.
+TEST_F(ConversionGrid, KeysSteppingPastCustomOpenNoDialogAndEnterOnItDoes) {
+    const struct {
+        ConvItem item;
+        const char* title;
+        const char* typed;
+        const char* shown;                 // the custom value made
+        std::vector<int> toCustom, past;   // onto "Custom...", then past it
+    } cases[] = {
+        {ConvItem::VideoBitrate, "Custom Video Bitrate", "2500", "2500", {WXK_DOWN}, {WXK_UP, WXK_UP, WXK_DOWN, WXK_DOWN}},
+        {ConvItem::Size, "Custom Video Size", "800", "800x600", {WXK_END}, {WXK_UP, WXK_DOWN}},
+    };
+    TypeIntoDialogs dialogs;
+    wxPropertyGrid* grid = m_pane->Grid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_pane->SelectFormatRow(4);
+        dialogs.opened.clear();
+        dialogs.typed = {{c.title, c.typed}};
+        wxPGProperty* property = m_pane->ItemProperty(c.item);
+        const std::string before = property->GetValueAsString().utf8_string();
+        const CONVERSIONSETTINGS kept = m_pane->GetConversionSettings();
+        auto closedBox = [&] {
+            wxOwnerDrawnComboBox* editor = OpenEditor(c.item);
+            ASSERT_NE(editor, nullptr);
+            if (editor->IsPopupShown()) Type(WXK_ESCAPE);
+            ASSERT_TRUE(PumpUntil([&] { return !editor->IsPopupShown(); }));
+        };
+        closedBox();
+        for (int key : c.toCustom) Type(key);
+        PumpFor(500ms);
+        EXPECT_TRUE(property->GetValueAsString().StartsWith("Custom")) << property->GetValueAsString();
+        EXPECT_TRUE(dialogs.opened.empty()) << "the dialog opened while the keys passed \"Custom...\"";
+        EXPECT_EQ(m_pane->GetConversionSettings().strVideoBitrate, kept.strVideoBitrate);
+        EXPECT_EQ(m_pane->GetConversionSettings().strSize, kept.strSize);
+
+        Type(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return property->GetValueAsString() == c.shown; }, 5s))
+            << property->GetValueAsString();
+        EXPECT_EQ(dialogs.opened.size(), 1u);
+
+        // Back to the value before, then down past "Custom..." to the new one.
+        closedBox();
+        for (int key : c.past) Type(key);
+        PumpFor(500ms);
+        EXPECT_EQ(property->GetValueAsString(), c.shown);
+        EXPECT_EQ(dialogs.opened.size(), 1u) << "the dialog opened again while the keys passed \"Custom...\"";
+        const CONVERSIONSETTINGS made = m_pane->GetConversionSettings();
+        EXPECT_EQ(c.item == ConvItem::Size ? made.strSize : made.strVideoBitrate, c.shown);
+
+        // Onto "Custom..." and away to another row: the value stays.
+        Type(WXK_UP);
+        PumpFor(300ms);
+        const ConvItem other = c.item == ConvItem::Size ? ConvItem::FrameRate : ConvItem::Size;
+        const wxRect label = grid->GetPropertyRect(m_pane->ItemProperty(other), m_pane->ItemProperty(other));
+        Click(grid, wxPoint(20, label.y + label.height / 2));
+        EXPECT_TRUE(PumpUntil([&] { return property->GetValueAsString() == c.shown; }, 3s))
+            << property->GetValueAsString();
+        EXPECT_EQ(dialogs.opened.size(), 1u);
+        EXPECT_NE(before, c.shown);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 }  // namespace

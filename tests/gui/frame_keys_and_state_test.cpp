@@ -1,8 +1,9 @@
 // The main window's own parts as a user meets them under a window manager:
-// the keys of a pane's path box, the state a close stores, the start folder
-// of a pane whose folder is gone, and the toolbar's Convert button on every
-// look.
+// the keys of a pane's path box, the state a close stores and where the exit
+// question shows, the start folder of a pane whose folder is gone, and the
+// toolbar's Convert button on every look.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/toolbar.h>
@@ -58,6 +59,29 @@ void CopyInAnotherProgram(const std::string& text) {
     }
     ASSERT_EQ(system(("xclip -selection clipboard -i " + file + " >/dev/null 2>&1 &").c_str()), 0);
     ASSERT_TRUE(PumpUntil([&] { return ClipboardText() == text; }));
+}
+
+// Where the exit question's box showed once it had been up a moment; then
+// the user answers it with Enter (OK). A main-loop watcher: it also runs
+// inside the box's own loop.
+struct SeenQuestion {
+    int ticks = 0;
+    bool seen = false;
+    GdkRectangle frame{};
+};
+
+gboolean WatchForQuestion(gpointer data) {
+    auto* seen = static_cast<SeenQuestion*>(data);
+    GtkWidget* box = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) box = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    if (!box || ++seen->ticks < 5) return G_SOURCE_CONTINUE;  // placed by the window manager meanwhile
+    gdk_window_get_frame_extents(gtk_widget_get_window(box), &seen->frame);
+    seen->seen = true;
+    XdoTool({"key", "Return"});
+    return G_SOURCE_REMOVE;
 }
 
 class Frame : public ::testing::Test {
@@ -198,6 +222,40 @@ void Frame::CloseMinimised(bool ask) {
 TEST_F(Frame, AWindowClosedMinimisedStoresTheMinimisedState) { CloseMinimised(false); }
 
 TEST_F(Frame, AWindowClosedMinimisedAfterTheExitQuestionStoresTheMinimisedState) { CloseMinimised(true); }
+
+// A window left away from the screen's middle, minimised, then closed: the
+// exit question shows centred over the window brought back, not where the
+// window manager draws it coming back from.
+TEST_F(Frame, TheExitQuestionOfAMinimisedWindowShowsCentredOverTheWindow) {
+    AppProfile().WriteProfileInt("MainFrame", "ConfirmExit", 1);
+    Start();
+    m_frame->Maximize(false);
+    ASSERT_TRUE(PumpUntil([&] { return !m_frame->IsMaximized(); }, 5s));
+    m_frame->SetSize(0, 0, 900, 560);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetScreenRect().GetRight() < 1000; }, 5s));
+    PumpFor(300ms);
+    const wxRect main = m_frame->GetScreenRect();
+    std::string id = XdoTool({"getactivewindow"});
+    id.erase(id.find_last_not_of('\n') + 1);
+    XdoTool({"windowminimize", id});
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsIconized(); }));
+    PumpFor(500ms);
+
+    SeenQuestion seen;
+    const guint watcher = g_timeout_add(100, WatchForQuestion, &seen);
+    m_onDialog = [](wxDialog*) { return static_cast<int>(wxID_NONE); };  // the box runs for real
+    m_frame->Close();  // as the window manager's close does
+    EXPECT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }, 20s));
+    m_onDialog = nullptr;
+    if (!seen.seen) g_source_remove(watcher);
+    ASSERT_TRUE(seen.seen) << "no exit question";
+    const wxPoint centre(seen.frame.x + seen.frame.width / 2, seen.frame.y + seen.frame.height / 2);
+    const wxPoint mainCentre(main.x + main.width / 2, main.y + main.height / 2);
+    EXPECT_LE(std::abs(centre.x - mainCentre.x), 40) << centre.x << "," << centre.y << " main " << mainCentre.x << ","
+                                                     << mainCentre.y;
+    EXPECT_LE(std::abs(centre.y - mainCentre.y), 40) << centre.x << "," << centre.y << " main " << mainCentre.x << ","
+                                                     << mainCentre.y;
+}
 
 // A pane's stored folder was deleted: the pane opens the nearest folder above
 // it that exists, and its path box says so.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/hyperlink.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -22,6 +23,8 @@
 #include "support/gui_program.h"
 #include "support/gui_support.h"
 #include "support/gui_toolbar.h"
+#include "support/temp_dir.h"
+#include "updater/ui/updater_dialogs.h"
 
 using namespace testsupport;
 using namespace std::chrono_literals;
@@ -45,8 +48,10 @@ protected:
         PumpFor(50ms);
     }
     CMainFrame* m_frame = nullptr;
-    // The options dialog runs for real.
-    DialogAnswerer m_answer{[](wxDialog* d) {
+    // The options dialog runs for real; a test may take any dialog first.
+    std::function<int(wxDialog*)> m_onDialog;
+    DialogAnswerer m_answer{[this](wxDialog* d) {
+        if (m_onDialog) return m_onDialog(d);
         return static_cast<int>(dynamic_cast<COptionsDialog*>(d) ? wxID_NONE : wxID_CANCEL);
     }};
 };
@@ -110,4 +115,46 @@ TEST_F(LargeText, TheOptionsPagesShowTheirCaptionsAndTextBoxesWhole) {
     });
     ShowFrameOptionsDialog(m_frame, 0);
     EXPECT_TRUE(looked);
+}
+
+// Help > Check for Updates from the keyboard with the maker's server out of
+// reach: the problem dialog shows its whole link (a long address), inside
+// the dialog and on the screen.
+TEST_F(LargeText, TheUpdateProblemDialogShowsItsWholeLink) {
+    ScopedEnv server("QUORVANE_SERVER_URL", "http://127.0.0.1:1/downloads/video-explorer-and-converter");
+    bool looked = false;
+    m_onDialog = [&](wxDialog* d) {
+        auto* problem = dynamic_cast<CPT_WelcomeToSoftwareUpdate*>(d);
+        if (!problem) return static_cast<int>(wxID_CANCEL);
+        wxTheApp->CallAfter([&looked, problem] {
+            ASSERT_TRUE(PumpUntil([&] { return problem->IsShownOnScreen(); }));
+            PumpFor(300ms);
+            auto* link = wxDynamicCast(problem->FindWindow(wxids::ToWx(56072)), wxHyperlinkCtrl);
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->GetLabel(), "http://127.0.0.1:1/downloads/video-explorer-and-converter/download.htm");
+            // As wide as GTK wants it for its text, and all of it inside the
+            // dialog, which is all on the screen.
+            auto* widget = static_cast<GtkWidget*>(link->GetHandle());
+            int least = 0, natural = 0, leastHeight = 0, naturalHeight = 0;
+            gtk_widget_get_preferred_width(widget, &least, &natural);
+            gtk_widget_get_preferred_height_for_width(widget, gtk_widget_get_allocated_width(widget), &leastHeight,
+                                                      &naturalHeight);
+            const wxRect shown = link->GetRect();
+            EXPECT_GE(shown.width, natural) << "the link is cut";
+            EXPECT_GE(gtk_widget_get_allocated_height(widget), naturalHeight) << "the link is cut below";
+            EXPECT_GE(shown.width, link->GetTextExtent(link->GetLabel()).x) << "the link is cut";
+            EXPECT_LE(shown.GetRight(), problem->GetClientSize().x - 1) << "the link runs out of the dialog";
+            EXPECT_TRUE(wxDisplay(0u).GetGeometry().Contains(problem->GetScreenRect()));
+            looked = true;
+            problem->EndModal(wxID_OK);
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+    wxUIActionSimulator sim;
+    sim.Char('h', wxMOD_ALT);
+    PumpFor(300ms);
+    sim.Char('u');
+    PumpUntil([&] { return looked; }, 20s);
+    EXPECT_TRUE(looked);
+    m_onDialog = nullptr;
 }

@@ -66,6 +66,14 @@ TEST(CreditsRoll, OverlayRows) {
     for (const auto& c : cases) EXPECT_EQ(OverlayRowColour(c.row, 360), c.colour) << c.row;
 }
 
+TEST(CreditsRoll, AtTwiceTheScaleEachOverlayRowTakesTwoRows) {
+    const RgbImage overlay = MakeOverlay(3, 360, 2);
+    ASSERT_EQ(overlay.width, 6);
+    ASSERT_EQ(overlay.height, 720);
+    for (int row : {0, 96, 199, 200, 340, 352, 359})
+        for (int half : {0, 1}) EXPECT_EQ(overlay.At(5, 2 * row + half), OverlayRowColour(row, 360)) << row;
+}
+
 TEST(CreditsRoll, OnePixelComposition) {
     // A white overlay hides the roll, a black one shows it, a grey one fades it.
     RgbImage background(1, 1, 200), roll(1, 3, 0), frame;
@@ -107,4 +115,18 @@ TEST(CreditsThread, DrawsFramesAndStopsDuringTheFirstPause) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(thread.m_nScrollPos, 181);
+}
+
+TEST(CreditsThread, AtTwiceTheScaleTheRollStartsAndMovesInTheScreensPixels) {
+    std::atomic<int> frames{0};
+    CCreditsThread thread(RgbImage(8, 8, 255), RgbImage(8, 800, 255), [&](const RgbImage& f) {
+        EXPECT_EQ(f.width, 8);
+        EXPECT_EQ(f.height, 8);
+        frames++;
+    }, 2);
+    thread.m_firstFramePause = std::chrono::hours(1);
+    ASSERT_TRUE(thread.Start());
+    while (frames == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread.Stop();
+    EXPECT_EQ(thread.m_nScrollPos, 362);
 }

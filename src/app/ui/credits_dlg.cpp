@@ -33,6 +33,7 @@ CCreditsDlg::CCreditsDlg(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     RegisterAboutFaceImages(GetProgramFolder());
+    m_contentScale = GetContentScaleFactor();
     LoadFace(ids::IDR_PNG_ABOUT_FACE);
     SetClientSize(kFaceWidth, kFaceHeight + 44);
     m_lblNotice = new CLabel(this, 1064, wxString::FromUTF8("\xC2\xA9 Tarsk. All rights reserved."),
@@ -114,11 +115,14 @@ RgbImage CCreditsDlg::DrawRoll() const {
     // The built-in roll has no bitmap lines; any other has none to show.
     const int height = std::max(1, GetTotalHeight(lines, heights, nullptr));
     const int width = m_rcCredits.width;
-    wxBitmap bmp(width, height, 24);
+    // Drawn at the face picture's scale, in the view's own pixels.
+    const int scale = m_nFacePixelScale;
+    wxBitmap bmp(width * scale, height * scale, 24);
     {
         wxMemoryDC dc(bmp);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
+        dc.SetUserScale(scale, scale);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         wxColour colour = *wxBLACK;
         int y = 0;
@@ -141,27 +145,31 @@ RgbImage CCreditsDlg::DrawRoll() const {
         }
     }
     const wxImage image = bmp.ConvertToImage();
-    RgbImage roll(width, height);
+    RgbImage roll(image.GetWidth(), image.GetHeight());
     std::copy(image.GetData(), image.GetData() + roll.pixels.size(), roll.pixels.begin());
     return roll;
 }
 
 void CCreditsDlg::LoadFace(int id) {
-    // A picture that cannot be loaded leaves the face white.
-    m_bmpFace.Load(id, "PNG");
+    // A picture that cannot be loaded leaves the face white. On a scaled
+    // screen the double-size picture keeps the face's size in the window.
+    const AboutFacePicture picture = AboutFaceForScale(id, m_contentScale);
+    m_nFacePixelScale = picture.pixelScale;
+    if (m_bmpFace.Load(picture.id, "PNG")) m_bmpFace.m_pBitmap->SetScaleFactor(picture.pixelScale);
 }
 
 RgbImage CCreditsDlg::FaceUnderView() const {
-    RgbImage background(m_rcCredits.width, m_rcCredits.height, 255);
+    const int scale = m_nFacePixelScale;
+    const wxRect view(m_rcCredits.GetPosition() * scale, m_rcCredits.GetSize() * scale);
+    RgbImage background(view.width, view.height, 255);
     const wxBitmap* face = m_bmpFace;
     if (!face) return background;
-    const wxRect area = m_rcCredits.Intersect(wxRect(0, 0, face->GetWidth(), face->GetHeight()));
+    const wxRect area = view.Intersect(wxRect(0, 0, face->GetWidth(), face->GetHeight()));
     if (area.IsEmpty()) return background;
     const wxImage image = face->ConvertToImage();
     for (int y = area.y; y < area.GetBottom() + 1; ++y)
         for (int x = area.x; x < area.GetRight() + 1; ++x)
-            background.Set(x - m_rcCredits.x, y - m_rcCredits.y,
-                           {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+            background.Set(x - view.x, y - view.y, {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
     return background;
 }
 
@@ -176,7 +184,7 @@ void CCreditsDlg::StartCreditsThread() {
         }
         // One paint request at a time reaches the user-interface thread.
         if (!m_bFramePending.exchange(true)) CallAfter(&CCreditsDlg::OnFrameReady);
-    });
+    }, m_nFacePixelScale);
     if (thread->Start()) m_pCreditsThread = std::move(thread);
 }
 
@@ -202,10 +210,11 @@ void CCreditsDlg::OnPaint(wxPaintEvent&) {
         std::lock_guard<std::mutex> lock(m_frameMutex);
         frame = m_latestFrame;
     }
-    if (frame.width != m_rcCredits.width || frame.height != m_rcCredits.height) return;
+    const int scale = m_nFacePixelScale;
+    if (frame.width != m_rcCredits.width * scale || frame.height != m_rcCredits.height * scale) return;
     wxImage image(frame.width, frame.height);
     std::copy(frame.pixels.begin(), frame.pixels.end(), image.GetData());
-    dc.DrawBitmap(wxBitmap(image), m_rcCredits.GetTopLeft());
+    dc.DrawBitmap(wxBitmap(image, wxBITMAP_SCREEN_DEPTH, scale), m_rcCredits.GetTopLeft());
     ++m_nPaintedFrames;
 }
 

@@ -46,6 +46,10 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnFrameReady();
 
+    // The screen's scale, and the pixels a face pixel takes in the picture
+    // held (2 for the double-size pictures).
+    double m_contentScale = 1.0;
+    int m_nFacePixelScale = 1;
     bool m_bShowCredits = false;
     std::unique_ptr<CCreditsThread> m_pCreditsThread;
     std::mutex m_frameMutex;

@@ -10,6 +10,8 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <chrono>
+
 #include "app/settings.h"
 #include "app/shortcut_table.h"
 #include "app/shared_state.h"
@@ -443,6 +445,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     const WindowPlacement asked = CurrentPlacement();
     BeginModalSkinning();
     if (g_bConfirmExit && !g_bUpdateCancel && event.CanVeto()) {
+        // A question over a minimised window would show where the window
+        // manager draws it coming back from.
+        RestoreAndWait(this, std::chrono::seconds(1));
         const int answer = wxMessageBox(AppString(ids::IDS_CONFIRM_EXIT), AppTitle(),
                                         wxOK | wxCANCEL | wxICON_QUESTION, this);
         if (answer != wxOK) {

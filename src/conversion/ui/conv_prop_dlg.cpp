@@ -12,6 +12,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/ui/wx_ids.h"
 #include "conversion/conv_pane_layout.h"
@@ -110,6 +111,15 @@ void CConvPropDlg::OnInitDialog() {
         e.Skip();
     });
     m_grid->Bind(wxEVT_KEY_DOWN, &CConvPropDlg::OnGridKey, this);
+    Bind(wxEVT_CHAR_HOOK, &CConvPropDlg::OnCharHook, this);
+    // Another row chosen: a "Custom..." only passed over shows the value kept.
+    m_gridManager->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& e) {
+        e.Skip();
+        if (m_nCustomShown >= 0) {
+            m_nCustomShown = -1;
+            CallAfter(&CConvPropDlg::ShowModel);
+        }
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         OnSize();
         e.Skip();
@@ -229,16 +239,47 @@ void CConvPropDlg::OnFormatSelChange() {
 }
 
 void CConvPropDlg::OnPropertyGridChanged(wxPropertyGridEvent& event) {
+    const bool stepped = std::exchange(m_bKeyStep, false);
     wxPGProperty* p = event.GetProperty();
     for (int i = 0; i < conv::kConvItemCount; ++i) {
         if (p != m_props[i]) continue;
         const int value = p->GetChoiceSelection();
+        const bool custom = value >= 0 && value == conv::CustomRow(kItems[i]);
+        // Stepping through a closed box with the keys passes "Custom..." on
+        // the way to the values below it; only Enter on it chooses it.
+        if (custom && stepped) {
+            m_nCustomShown = i;
+            return;
+        }
+        m_nCustomShown = -1;
+        if (custom) {
+            ChooseCustom(kItems[i]);
+            return;
+        }
         m_model.SetValue(kItems[i], value);
-        // The dialogs open after the grid has finished its own handling.
-        if (kItems[i] == ConvItem::Size && value == conv::kSizeCustomIndex)
-            CallAfter(&CConvPropDlg::OnCustomSize);
-        if (kItems[i] == ConvItem::VideoBitrate && value == conv::kVideoBitrateCustomIndex)
-            CallAfter(&CConvPropDlg::OnCustomBitrate);
+    }
+}
+
+void CConvPropDlg::ChooseCustom(ConvItem item) {
+    m_model.SetValue(item, conv::CustomRow(item));
+    // The dialogs open after the grid has finished its own handling.
+    CallAfter(item == ConvItem::Size ? &CConvPropDlg::OnCustomSize : &CConvPropDlg::OnCustomBitrate);
+}
+
+void CConvPropDlg::OnCharHook(wxKeyEvent& event) {
+    event.Skip();
+    // Only keys given to a closed drop-down box of the grid step its value.
+    auto* box = dynamic_cast<wxOwnerDrawnComboBox*>(m_grid->GetEditorControl());
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool closedBox = box && !box->IsPopupShown() && focus && (focus == box || box->IsDescendant(focus));
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    m_bKeyStep = closedBox && !enter && !event.AltDown() && key != WXK_F4;
+    if (closedBox && enter && m_nCustomShown >= 0 && m_grid->GetSelection() == m_props[m_nCustomShown]) {
+        const ConvItem item = kItems[m_nCustomShown];
+        m_nCustomShown = -1;
+        event.Skip(false);
+        ChooseCustom(item);
     }
 }
 

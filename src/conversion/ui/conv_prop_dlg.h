@@ -61,6 +61,9 @@ private:
     void OnInitDialog();
     void OnPropertyGridChanged(wxPropertyGridEvent& event);
     void OnGridKey(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The custom value dialog of an item whose "Custom..." row was chosen.
+    void ChooseCustom(conv::ConvItem item);
     void OnCustomSize();
     void OnCustomBitrate();
     void ShowModel();  // the model's lists, values and read-only flags into the grid
@@ -80,6 +83,11 @@ private:
     wxBitmapButton* m_delete = nullptr;
     wxChoice* m_profiles = nullptr;
     int m_nConvFormatSelected = conv::kDefaultFormatRow;
+    // A key stepped the value of a closed drop-down box (its change follows).
+    bool m_bKeyStep = false;
+    // The item whose closed box a key stepped onto "Custom...": shown, not
+    // chosen, until Enter; the values keep the last one chosen meanwhile.
+    int m_nCustomShown = -1;
 };
 
 // The pane's dialog once it exists.

@@ -70,4 +70,15 @@ void CSoftwareUpdateDialog::FinishLayout() {
     SetMinClientSize(wxSize(std::max(440, TextWidth() + 80), 300));
     Fit();
     CentreOnScreen();
+    // GTK measures a text in a font set on it (the bold banner, reason and
+    // button) only once the dialog is shown: measured again then, before
+    // the window manager maps it, so that nothing below them is squeezed.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown()) return;
+        for (wxWindow* child : GetChildren()) child->InvalidateBestSize();
+        const wxSize before = GetSize();
+        Fit();
+        if (GetSize() != before) CentreOnScreen();
+    });
 }

@@ -66,7 +66,7 @@ CPT_WelcomeToSoftwareUpdate::CPT_WelcomeToSoftwareUpdate(wxWindow* parent) : CSo
     m_wndReason->SetFont(m_wndReason->GetFont().Bold());
     AddText("You can update Quorvane manually by visiting this link and downloading the latest version:");
     const wxString page = wxString::FromUTF8(MakerServerUrl(makerserver::kDownloadPage));
-    m_body->Add(new CMisXTHyperLink(this, wxids::ToWx(56072), page, page), 0, wxLEFT | wxTOP, 12);
+    m_body->Add(new CMisXTHyperLink(this, wxids::ToWx(56072), page, page), 0, wxLEFT | wxRIGHT | wxTOP, 12);
     AddButton(55020, "< &Back", nullptr, false);
     AddButton(55019, "Finish", [this] { OnFinish(); }, true, true, true);
     AddButton(55003, "&Hide", nullptr, false);
