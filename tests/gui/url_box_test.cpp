@@ -377,6 +377,35 @@ TEST(UrlBoxOnScreen, TheIconAreaShowsTheAddressAndAHandCursor) {
     EXPECT_EQ(p.box->GetToolTipText(), "");
 }
 
+// The pointer comes onto the box straight from the menu bar, at each of its
+// zones, and rests there: a tooltip that shows has text in it, never an
+// empty box.
+TEST(UrlBoxOnScreen, EveryTooltipTheBoxShowsHasText) {
+    Program p;
+    ASSERT_NE(p.box, nullptr);
+    const wxRect r = p.box->GetScreenRect();
+    const int above = p.frame->GetScreenRect().y + 8;  // the menu bar
+    for (int fromRight : {60, 48, 42, 36, 30, 8}) {
+        SCOPED_TRACE(fromRight);
+        const int x = r.GetRight() - fromRight;
+        p.sim.MouseMove(wxPoint(x, above));
+        PumpFor(600ms);  // any tooltip from before is gone
+        p.sim.MouseMove(wxPoint(x, r.y + r.height / 2));
+        std::optional<wxRect> tip;
+        PumpUntil([&] {
+            for (const wxRect& popup : testsupport::MappedPopups())
+                if (popup.y >= r.y && std::abs(popup.x + popup.width / 2 - x) < 200) tip = popup;
+            return tip.has_value();
+        }, 2s);
+        if (!tip) continue;  // this zone has no tooltip: nothing shows
+        PumpFor(200ms);
+        const wxImage shown = GrabScreen(tip->Deflate(4));
+        const wxColour ground(shown.GetRed(0, 0), shown.GetGreen(0, 0), shown.GetBlue(0, 0));
+        EXPECT_GT(CountPixels(shown, [&](const wxColour& c) { return !Near(c, ground, 60); }), 20)
+            << "an empty tooltip of " << tip->width << "x" << tip->height;
+    }
+}
+
 namespace {
 
 // A page with a title on a loopback server, its address on the clipboard

@@ -68,7 +68,6 @@ private:
 
 CComboBoxURLVideo::CComboBoxURLVideo(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxComboCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, wxCB_DROPDOWN | wxTE_PROCESS_ENTER) {
-    SetToolTip(" ");
     m_defaultIcon = wxArtProvider::GetBitmap(wxART_GO_HOME, wxART_MENU, wxSize(16, 16));
     SetPopupControl(new SiteIconArea(this));
     // Laid out with the box's first real size: resizing the edit now, before
