@@ -363,10 +363,21 @@ void CBatchConvert::OnTimer() {
     m_bCancel = false;
     std::vector<std::string> sources;
     for (const CConvRecord& r : m_conversions) sources.push_back(r.m_strSource);
-    const conv::BatchResult result = runner.Run(sources, m_strOutputFolder, [this](int remaining) {
-        m_nRemaining = remaining;
-        m_remaining->SetLabel(wxString::Format("%d", remaining));
-    });
+    // While the batch runs, the events of each polling cycle are dispatched,
+    // but the windows' command states are not brought up to date with them:
+    // the main window waits disabled behind this dialog, which has none.
+    conv::BatchResult result;
+    {
+        struct NoCommandStates {
+            const long interval = wxUpdateUIEvent::GetUpdateInterval();
+            NoCommandStates() { wxUpdateUIEvent::SetUpdateInterval(-1); }
+            ~NoCommandStates() { wxUpdateUIEvent::SetUpdateInterval(interval); }
+        } during;
+        result = runner.Run(sources, m_strOutputFolder, [this](int remaining) {
+            m_nRemaining = remaining;
+            m_remaining->SetLabel(wxString::Format("%d", remaining));
+        });
+    }
     m_runner = nullptr;
     m_bInBatch = false;
     m_bDone = true;
