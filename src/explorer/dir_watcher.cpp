@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <map>
 #include <utility>
@@ -27,6 +28,18 @@ void Add(FolderChanges& changes, const char* name) {
     if (changes.names.size() > CXTPDirWatcher::kMaxNames) MarkAll(changes);
 }
 using Clock = std::chrono::steady_clock;
+
+// A write to an unnamed file (O_TMPFILE) made in the folder: the kernel names
+// it "#" and its inode number, though the folder holds no such entry. Such a
+// file shows in no list until it is linked in, which reports its real name.
+bool IsUnnamedFileWrite(const std::string& folder, const inotify_event& ev) {
+    if (ev.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ISDIR)) return false;
+    if (ev.len == 0 || ev.name[0] != '#' || !ev.name[1]) return false;
+    for (const char* c = ev.name + 1; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    struct stat st {};
+    return lstat((folder + "/" + ev.name).c_str(), &st) != 0 && errno == ENOENT;
+}
 
 bool IsDirectory(const std::string& path) {
     struct stat st {};
@@ -254,6 +267,8 @@ void CXTPDirWatcher::Run() {
                         pending = false;
                         folderGone = true;
                         break;
+                    } else if (IsUnnamedFileWrite(path, *ev)) {
+                        continue;
                     } else {
                         if (ev->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) links.Update(ev->name);
                         // Targets that lie beside their links.

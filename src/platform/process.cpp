@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -117,9 +118,14 @@ int SpawnWithFileActions(pid_t* pid, const std::string& program, const std::vect
     return rc;
 }
 
-// The same set-up done by hand in a forked child, which can also ask for the
-// parent-death signal before it runs the program. Between fork and exec the
-// child calls only async-signal-safe functions.
+// The same set-up done by hand in a child, which can also ask for the
+// parent-death signal before it runs the program. The child shares this
+// process's memory until it runs the program (vfork): a fork would first copy
+// the page tables of a large process and then fault in every page the child
+// touches, which costs tens of milliseconds before the program even starts.
+// So between vfork and exec the child only makes system calls (no allocation,
+// no lock), and no signal handler of this process may run in it: every signal
+// stays blocked until the child has set them all back to their defaults.
 int SpawnEndingWithParent(pid_t* pid, const std::string& program, const std::vector<FdStep>& steps,
                           const std::string& workingFolder, int firstToClose, char** argv, char** envp) {
     int report[2];  // the child's errno when it could not run the program
@@ -136,9 +142,13 @@ int SpawnEndingWithParent(pid_t* pid, const std::string& program, const std::vec
     close(report[1]);
     report[1] = high;
     const pid_t parent = getpid();
-    const pid_t child = fork();
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t child = vfork();
     if (child < 0) {
         const int e = errno;
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         close(report[0]);
         close(report[1]);
         return e;
@@ -168,6 +178,7 @@ int SpawnEndingWithParent(pid_t* pid, const std::string& program, const std::vec
         (void)!write(report[1], &err, sizeof err);
         _exit(127);
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(report[1]);
     int err = 0;
     ssize_t n;

@@ -35,6 +35,7 @@
 #include "resources/resource_ids.h"
 #include "support/gui_dialog_answer.h"
 #include "support/gui_program.h"
+#include "support/gui_screen.h"
 #include "support/gui_support.h"
 #include "support/stuck_fifo.h"
 #include "support/temp_dir.h"
@@ -58,6 +59,20 @@ void MakeClip(const std::string& path, int seconds = 1) {
         o);
     child.Wait();
     ASSERT_EQ(child.ExitCode(), 0) << path;
+}
+
+// The ffmpeg processes this process has started (from any of its threads).
+std::vector<int> FfmpegChildren() {
+    std::vector<int> pids;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (int pid; list >> pid;) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "ffmpeg") pids.push_back(pid);
+        }
+    }
+    return pids;
 }
 
 bool Mapped(const std::string& name) {
@@ -773,6 +788,58 @@ TEST_F(ConversionRoad, TheBatchDialogOpensCentredOverTheMainWindowEveryTime) {
         EXPECT_LE(std::abs(c.x - mainCentre.x), 40) << c.x << "," << c.y << " main " << mainCentre.x << "," << mainCentre.y;
         EXPECT_LE(std::abs(c.y - mainCentre.y), 40) << c.x << "," << c.y << " main " << mainCentre.x << "," << mainCentre.y;
     }
+}
+
+// A paste in conversion mode starts ffmpeg at once, yet only once its dialog
+// is drawn; a real click on Cancel stops ffmpeg, ends the dialog and leaves
+// no file.
+TEST_F(ConversionRoad, APastedClipConvertsOnlyOnceItsDialogIsDrawnAndCancelStopsFfmpeg) {
+    TempDir dir;
+    fs::create_directories(dir.file("in"));
+    const std::string source = dir.file("in/long clip.avi");
+    MakeClip(source, 300);
+    const std::string out = dir.file("out");
+    fs::create_directories(out);
+    ASSERT_TRUE(g_bConvertAndCopy);
+    Show(g_pLeftView, dir.file("in"), 1);
+    Show(g_pRightView, out, 0);
+
+    Dialogs dialogs;
+    dialogs.runForReal = [](wxDialog* d) { return dynamic_cast<CBatchConvert*>(d) != nullptr; };
+    int ffmpeg = 0, headlinePixels = -1;
+    bool cancelled = false;
+    dialogs.drive = [&](wxDialog* d) {
+        auto* batch = static_cast<CBatchConvert*>(d);
+        if (cancelled) return;
+        if (batch->IsBatchDone()) {  // ffmpeg was never seen running
+            batch->EndModal(wxID_OK);
+            return;
+        }
+        const std::vector<int> children = FfmpegChildren();
+        if (children.empty()) return;
+        ffmpeg = children.front();
+        headlinePixels = CountPixels(GrabWindow(batch->FindWindow(1006)), [](const wxColour& c) {
+            return c.Red() < 90 && c.Green() < 90 && c.Blue() < 90;
+        });
+        cancelled = true;
+        ClickAt(batch->CancelButton());
+    };
+    ClickRow(g_pLeftView->m_wndList, 0);
+    Press('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return g_pLeftView->m_wndList->GetSelectedItemCount() == 1; }));
+    Press('C', wxMOD_CONTROL);
+    ClickAt(g_pRightView->m_wndList->GetItemArea(), wxPoint(40, 40));
+    // The dialog is modal: the paste returns once it has ended.
+    Press('V', wxMOD_CONTROL);
+
+    ASSERT_TRUE(cancelled) << "ffmpeg was never seen running";
+    EXPECT_GT(ffmpeg, 0);
+    EXPECT_GT(headlinePixels, 20) << "ffmpeg ran before the dialog was drawn";
+    // The dialog ends once the attempt has stopped: ffmpeg is gone with it.
+    EXPECT_TRUE(FfmpegChildren().empty());
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(ffmpeg)));
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

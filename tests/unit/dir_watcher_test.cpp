@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,28 @@ TEST(DirWatcher, ReportsNameTheFilesWithSevenAndTheSubFoldersWithEight) {
     // A file that only grows is named too; the 8 after it names nothing.
     std::ofstream(dir.file("new.mp4"), std::ios::app) << "more";
     EXPECT_EQ(rec.TakeNamed(), (Named{{7, {"new.mp4"}}, {8, {}}}));
+}
+
+// A converter writes its output unnamed (O_TMPFILE) and links it in at the
+// end: the writes report nothing, the link reports the file by its name.
+TEST(DirWatcher, AnUnnamedFileIsReportedOnlyOnceItIsLinkedIn) {
+    TempDir dir;
+    dir.write("#12", "a file named like an unnamed one");
+    Recorder rec;
+    CXTPDirWatcher w(rec.Fn());
+    ASSERT_TRUE(w.SetFolder(dir.path().string()));
+    std::this_thread::sleep_for(50ms);
+
+    const int fd = open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(write(fd, "data", 4), 4);
+    EXPECT_EQ(rec.TakeNamed(), Named{});
+    std::ofstream(dir.file("#12"), std::ios::app) << "more";
+    EXPECT_EQ(rec.TakeNamed(), (Named{{7, {"#12"}}, {8, {}}}));
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    ASSERT_EQ(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dir.file("out.mp4").c_str(), AT_SYMLINK_FOLLOW), 0);
+    close(fd);
+    EXPECT_EQ(rec.TakeNamed(), (Named{{7, {"out.mp4"}}, {8, {}}}));
 }
 
 TEST(DirWatcher, ManyWritesGiveABoundedNumberOfReports) {

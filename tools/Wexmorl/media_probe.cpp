@@ -34,12 +34,10 @@ struct AvFormatApi {
     decltype(&avformat_open_input) openInput = nullptr;
     decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
     decltype(&avformat_close_input) closeInput = nullptr;
-    decltype(&av_guess_format) guessFormat = nullptr;
     std::string loadError;
 
     bool Complete() const {
-        return logSetLevel && dictSet && dictFree && strError && openInput && findStreamInfo && closeInput &&
-               guessFormat;
+        return logSetLevel && dictSet && dictFree && strError && openInput && findStreamInfo && closeInput;
     }
 };
 
@@ -66,7 +64,6 @@ const AvFormatApi& AvFormat() {
         Resolve(handle, a.openInput, "avformat_open_input");
         Resolve(handle, a.findStreamInfo, "avformat_find_stream_info");
         Resolve(handle, a.closeInput, "avformat_close_input");
-        Resolve(handle, a.guessFormat, "av_guess_format");
         if (!a.Complete()) {
             a.loadError = std::string(soname) + " lacks an entry point";
             return a;
@@ -146,11 +143,4 @@ MediaInfo ProbeMedia(const std::string& path) {
     }
     av.closeInput(&ctx);
     return info;
-}
-
-std::string OutputFormatName(const std::string& path) {
-    const AvFormatApi& av = AvFormat();
-    if (!av.Complete()) return {};
-    const AVOutputFormat* format = av.guessFormat(nullptr, path.c_str(), nullptr);
-    return format && format->name ? format->name : std::string();
 }

@@ -21,8 +21,3 @@ struct MediaInfo {
 // Opens a local file (file protocol and the demuxer whitelist only) and reads
 // its stream information.
 MediaInfo ProbeMedia(const std::string& path);
-
-// The muxer ffmpeg would pick for an output file of this name (by its
-// extension), as ffmpeg itself guesses it; empty when there is none or
-// libavformat cannot be loaded.
-std::string OutputFormatName(const std::string& path);

@@ -16,6 +16,7 @@
 #include "failure_text.h"
 #include "ffmpeg_run.h"
 #include "media_probe.h"
+#include "muxer_names.h"
 #include "output_file.h"
 #include "platform/process.h"
 
@@ -75,8 +76,10 @@ std::string Convert(ConversionJob& job, int stopFd) {
     std::string ffmpeg = FindSystemTool("ffmpeg");
     if (ffmpeg.empty()) return "The ffmpeg program was not found";
 
-    // An unnamed output needs the muxer named, as ffmpeg would pick it for the target.
-    const std::string muxer = OutputFormatName(job.output);
+    // An unnamed output needs the muxer named, as ffmpeg would pick it for
+    // the target; a name the table does not know gets a named temporary file,
+    // whose extension lets ffmpeg pick it.
+    const std::string muxer = MuxerForFileName(job.output);
     std::string error;
     PendingOutput out;
     if (!CreatePendingOutput(job.output, !muxer.empty(), out, &error)) return error;

@@ -189,19 +189,26 @@ void CBatchConvert::CreateReports() {
     m_tab->AddPage(m_reportErrors, "Errors");
 }
 
-void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index) {
+void CBatchConvert::ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index,
+                           bool progressOnly) {
     const CConvRecord& r = rows[index];
-    // Images 0 (pending) and 1 (completed) only: an error row shows no icon.
-    wxBitmap icon = r.m_nIcon == 0 ? ConvIcon(169, 16) : r.m_nIcon == 1 ? ConvIcon(168, 16) : EmptyIcon();
-    wxVector<wxVariant> values;
-    values.push_back(wxVariant(icon));
-    values.push_back(wxVariant(wxString::FromUTF8(r.m_strName)));
-    values.push_back(wxVariant(CProgressCellRenderer::ProgressCellValue(r.m_progress)));
-    if (index < static_cast<size_t>(list->GetItemCount())) {
-        for (unsigned col = 0; col < values.size(); ++col)
-            list->SetValue(values[col], static_cast<unsigned>(index), col);
+    const wxVariant progress(CProgressCellRenderer::ProgressCellValue(r.m_progress));
+    if (progressOnly && index < static_cast<size_t>(list->GetItemCount())) {
+        // A running attempt's cycle: the icon and the name stay as they are.
+        list->SetValue(progress, static_cast<unsigned>(index), 2);
     } else {
-        list->AppendItem(values);
+        // Images 0 (pending) and 1 (completed) only: an error row shows no icon.
+        wxBitmap icon = r.m_nIcon == 0 ? ConvIcon(169, 16) : r.m_nIcon == 1 ? ConvIcon(168, 16) : EmptyIcon();
+        wxVector<wxVariant> values;
+        values.push_back(wxVariant(icon));
+        values.push_back(wxVariant(wxString::FromUTF8(r.m_strName)));
+        values.push_back(progress);
+        if (index < static_cast<size_t>(list->GetItemCount())) {
+            for (unsigned col = 0; col < values.size(); ++col)
+                list->SetValue(values[col], static_cast<unsigned>(index), col);
+        } else {
+            list->AppendItem(values);
+        }
     }
     // Only a caption wider than any before changes the columns: a row's
     // progress measures its own caption, not the whole list's.
@@ -310,11 +317,12 @@ void CBatchConvert::SetRowState(const std::string& source, int icon, const std::
     // Each polling cycle reports the row; only a change is drawn.
     if (r.m_nIcon == icon && r.m_progress.GetCaption() == caption && r.m_progress.GetPos() == std::clamp(pos, 0, 100))
         return;
+    const bool sameIcon = r.m_nIcon == icon;
     r.m_nIcon = icon;
     r.m_progress.SetCaption(caption);
     r.m_progress.SetRange(0, 100);
     r.m_progress.SetPos(pos);
-    ShowRow(m_reportConversions, m_conversions, index);
+    ShowRow(m_reportConversions, m_conversions, index, sameIcon);
 }
 
 void CBatchConvert::AddErrorRow(const std::string& source, const std::string& error, int status) {
@@ -355,10 +363,21 @@ void CBatchConvert::OnTimer() {
     m_bCancel = false;
     std::vector<std::string> sources;
     for (const CConvRecord& r : m_conversions) sources.push_back(r.m_strSource);
-    const conv::BatchResult result = runner.Run(sources, m_strOutputFolder, [this](int remaining) {
-        m_nRemaining = remaining;
-        m_remaining->SetLabel(wxString::Format("%d", remaining));
-    });
+    // While the batch runs, the events of each polling cycle are dispatched,
+    // but the windows' command states are not brought up to date with them:
+    // the main window waits disabled behind this dialog, which has none.
+    conv::BatchResult result;
+    {
+        struct NoCommandStates {
+            const long interval = wxUpdateUIEvent::GetUpdateInterval();
+            NoCommandStates() { wxUpdateUIEvent::SetUpdateInterval(-1); }
+            ~NoCommandStates() { wxUpdateUIEvent::SetUpdateInterval(interval); }
+        } during;
+        result = runner.Run(sources, m_strOutputFolder, [this](int remaining) {
+            m_nRemaining = remaining;
+            m_remaining->SetLabel(wxString::Format("%d", remaining));
+        });
+    }
     m_runner = nullptr;
     m_bInBatch = false;
     m_bDone = true;

@@ -73,7 +73,9 @@ private:
     wxSize ExpandedSizeWanted() const;
     // The bold headline (control 1006), sized to show its whole text.
     void SetHeadline(const wxString& text);
-    void ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index);
+    // progressOnly: only the row's progress changed since it was shown.
+    void ShowRow(wxDataViewListCtrl* list, const std::vector<CConvRecord>& rows, size_t index,
+                 bool progressOnly = false);
     // The widest caption a list has shown (at least "Error converting file").
     int& WidestCaption(wxDataViewListCtrl* list);
     void EndNow();
