@@ -3,6 +3,8 @@
 // X server or the settings file.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/html/helpfrm.h>
 #include <wx/menu.h>
@@ -440,4 +442,28 @@ TEST(UserConsole, ANormalSessionPrintsNoGtkOrToolkitWarning) {
     EXPECT_EQ(log.find("Gtk-WARNING"), std::string::npos) << log;
     EXPECT_EQ(log.find("assert \""), std::string::npos) << log;  // a wxWidgets assertion
     EXPECT_EQ(log.find("Debug:"), std::string::npos) << log;
+}
+
+// Started where no session bus runs (no address, no bus socket in the runtime
+// folder), the program starts none: the dbus-launch first on PATH never runs.
+TEST(UserConsole, WithoutASessionBusTheStartLaunchesNoBus) {
+    ASSERT_TRUE(StartWindowManager());
+    TempDir dir;
+    const std::string launched = dir.file("launched");
+    const std::string launcher = dir.write("bin/dbus-launch", "#!/bin/sh\necho \"$@\" >> '" + launched + "'\nexit 1\n");
+    ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
+    CProfileStore profile(AppProfile().Path());
+    profile.WriteProfileInt("MainFrame", "Startup", 0);
+    profile.WriteProfileInt("MainFrame", "ConfirmExit", 0);
+    profile.Flush();
+    ASSERT_EQ(system(("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH='" + dir.file("bin") +
+                      "':\"$PATH\" QUORVANE_SERVER_URL=http://127.0.0.1:9 " + BuildDir() +
+                      "/Halvergent >/dev/null 2>&1 &").c_str()), 0);
+    std::string id = CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n1");
+    id.erase(id.find_last_not_of("\n") + 1);
+    ASSERT_FALSE(id.empty());
+    PumpFor(1s);
+    CommandOutput("xdotool windowactivate --sync " + id + " key alt+F4");
+    EXPECT_TRUE(PumpUntil([&] { return CommandOutput("xdotool search --onlyvisible --name '^Quorvane$'").empty(); }, 10s));
+    EXPECT_NE(access(launched.c_str(), F_OK), 0) << "dbus-launch ran with: " << ReadFile(launched);
 }

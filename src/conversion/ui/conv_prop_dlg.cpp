@@ -10,6 +10,7 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <utility>
@@ -211,14 +212,19 @@ void CConvPropDlg::OnSize() {
 }
 
 void CConvPropDlg::ShowModel() {
-    for (int i = 0; i < conv::kConvItemCount; ++i) {
-        const conv::ConvItemState& s = m_model.Item(kItems[i]);
-        wxPGProperty* p = m_props[i];
-        const wxPGChoices& choices = p->GetChoices();
-        for (size_t k = choices.GetCount(); k < s.choices.size(); ++k)
-            p->AddChoice(wxString::FromUTF8(s.choices[k]), static_cast<int>(k));
-        p->SetChoiceSelection(s.value);
-        m_grid->SetPropertyReadOnly(p, s.readOnly);
+    {
+        // Unfrozen, the grid draws each changed row at once and waits for
+        // the screen before the next is set; frozen, it draws once, below.
+        const wxWindowUpdateLocker drawOnce(m_grid);
+        for (int i = 0; i < conv::kConvItemCount; ++i) {
+            const conv::ConvItemState& s = m_model.Item(kItems[i]);
+            wxPGProperty* p = m_props[i];
+            const wxPGChoices& choices = p->GetChoices();
+            for (size_t k = choices.GetCount(); k < s.choices.size(); ++k)
+                p->AddChoice(wxString::FromUTF8(s.choices[k]), static_cast<int>(k));
+            p->SetChoiceSelection(s.value);
+            m_grid->SetPropertyReadOnly(p, s.readOnly);
+        }
     }
     m_grid->Refresh();
 }

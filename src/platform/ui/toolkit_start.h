@@ -6,6 +6,10 @@
 // the first window and half the memory. The setting applies to this process
 // only: programs started later (players, the browser) get the environment as
 // the user set it, and a user who set GDK_GL keeps that choice.
+// When no session bus can be found, the toolkit's start does not start one
+// either (its accessibility bridge would, through dbus-launch). Only the
+// bridge keeps that answer; the program's own bus calls (through GIO) and
+// programs started later see the environment as the user set it.
 bool StartToolkitWithoutGl(const std::function<bool()>& initialise);
 
 // True when the toolkit was started without OpenGL: an embedded browser must
