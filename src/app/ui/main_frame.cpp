@@ -137,6 +137,9 @@ bool CMainFrame::OnCreate() {
         return panes;
     });
     PushEventHandler(m_panePaintFilter.get());
+    // The docking manager leaves the frame's erase undone and paints all it
+    // shows: without an erase GTK makes no drawing context for each paint.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!OnCreateClient()) return false;
     CreateMenuBar();
     if (!CreateStandardToolBar()) return false;
