@@ -11,8 +11,10 @@
 // launch_watch returns once the caller has ended the program.
 //   launch_watch --after PID IDLE_MS -- COMMAND ARGS...
 // runs COMMAND to its end (say, xdotool sending a key to PID's window) and
-// prints "ms cpu_ms": the milliseconds from COMMAND's start until PID went
-// idle again, and the CPU time PID used meanwhile (all its threads).
+// prints "ms cpu_ms": the milliseconds from COMMAND's start until PID's last
+// CPU use before it went idle again (watched while COMMAND runs, so that the
+// command's own run time is no floor), and the CPU time PID used meanwhile
+// (all its threads).
 //   launch_watch --cpu CLASS -- PROGRAM ARGS...
 // counts CPU instead of wall time, over the whole process tree (the program,
 // its threads and every descendant, living or ended): prints
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <algorithm>
 #include <vector>
@@ -98,9 +101,10 @@ Window FindClient(Display* dpy, Window w, const char* wanted, int depth = 0) {
     return found;
 }
 
-// Waits until `pid` used no CPU for `idleMs`; returns the moment (ms after t0)
-// of its last CPU use, or -1 when it ended or stayed busy for two minutes.
-double WaitIdle(pid_t pid, int idleMs, Clock::time_point t0) {
+// Waits until `pid` used no CPU for `idleMs` and `busy` (when given) answers
+// false; returns the moment (ms after t0) of its last CPU use, or -1 when it
+// ended or stayed busy for two minutes.
+double WaitIdle(pid_t pid, int idleMs, Clock::time_point t0, const std::function<bool()>& busy = {}) {
     long long last = CpuNs(pid);
     double lastChange = MsSince(t0);
     while (MsSince(t0) < 120000) {
@@ -108,6 +112,7 @@ double WaitIdle(pid_t pid, int idleMs, Clock::time_point t0) {
         long long now = CpuNs(pid);
         if (now < 0) return -1;
         if (now != last) { last = now; lastChange = MsSince(t0); }
+        if (busy && busy()) continue;
         if (MsSince(t0) - lastChange >= idleMs) return lastChange;
     }
     return -1;
@@ -201,13 +206,20 @@ int After(pid_t pid, int idleMs, char** command) {
     const auto t0 = Clock::now();
     pid_t child = Spawn(command);
     if (child < 0) return 2;
+    // The program is watched while the command still runs: it may be done
+    // with the key before the command (xdotool) has ended, and the time
+    // until idle is the program's, not the command's.
     int status = 0;
-    waitpid(child, &status, 0);
+    bool running = true;
+    double idleAt = WaitIdle(pid, idleMs, t0, [&] {
+        if (running && waitpid(child, &status, WNOHANG) == child) running = false;
+        return running;
+    });
+    if (running) waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "launch_watch: %s failed\n", command[0]);
         return 1;
     }
-    double idleAt = WaitIdle(pid, idleMs, t0);
     if (idleAt < 0) { std::fprintf(stderr, "launch_watch: %d did not go idle\n", pid); return 1; }
     const long long cpu1 = CpuNs(pid);
     std::printf("%.0f %.0f\n", idleAt, cpu0 >= 0 && cpu1 >= 0 ? (cpu1 - cpu0) / 1e6 : -1.0);

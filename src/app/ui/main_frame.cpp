@@ -39,6 +39,7 @@
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
+#include "platform/ui/covered_paint.h"
 #include "platform/ui/gtk_style.h"
 #include "platform/ui/native_size.h"
 #include "platform/ui/on_mapped.h"
@@ -93,6 +94,7 @@ CMainFrame::~CMainFrame() {
     SetSelectedPathProvider(nullptr);
     LiveShortcuts().SetOnChange(nullptr);
     m_startupWorker.Stop();
+    if (m_panePaintFilter) RemoveEventHandler(m_panePaintFilter.get());
     m_paneManager.UnInit();
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
     g_pLeftView = g_pRightView = nullptr;
@@ -106,6 +108,10 @@ bool CMainFrame::OnCreateClient() {
     auto* right = new CvsRightView(m_wndSplitter);
     m_wndSplitter->SetMinimumPaneSize(kMinColumnWidth);
     m_wndSplitter->SetSashGravity(0.5);
+    // The sash is all the splitter draws: a paint inside a pane leaves it.
+    m_wndSplitter->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+        if (!PaintIsCovered(*m_wndSplitter, {m_wndSplitter->GetWindow1(), m_wndSplitter->GetWindow2()})) e.Skip();
+    });
     if (!m_wndSplitter->SplitVertically(left, right, 500)) {
         m_wndSplitter->Destroy();
         m_wndSplitter = nullptr;
@@ -123,6 +129,19 @@ bool CMainFrame::OnCreate() {
     icon.CopyFromBitmap(ResourceBitmap(ids::IDI_MAINFRAME, 32));
     SetIcon(icon);
     m_paneManager.SetManagedWindow(this);
+    // GTK sends the frame a paint for every redrawn window in it; the docking
+    // manager's captions, borders and sashes lie between the docked panes.
+    m_panePaintFilter = std::make_unique<CoveredPaintFilter>([this] {
+        std::vector<wxWindow*> panes;
+        const wxAuiPaneInfoArray& all = m_paneManager.GetAllPanes();
+        for (size_t i = 0; i < all.GetCount(); ++i)
+            if (all[i].IsShown() && !all[i].IsFloating()) panes.push_back(all[i].window);
+        return panes;
+    });
+    PushEventHandler(m_panePaintFilter.get());
+    // The docking manager leaves the frame's erase undone and paints all it
+    // shows: without an erase GTK makes no drawing context for each paint.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!OnCreateClient()) return false;
     CreateMenuBar();
     if (!CreateStandardToolBar()) return false;

@@ -140,6 +140,9 @@ public:
     wxToolBar* m_pToolBar = nullptr;
     size_t m_nStandardTools = 0;  // the toolbar's own tools; Customize adds after them
     wxAuiManager m_paneManager;
+    // Drops the frame's paints that lie inside the docked panes (pushed
+    // above the docking manager's handler).
+    std::unique_ptr<wxEvtHandler> m_panePaintFilter;
     CConversionProperties* m_convProperties = nullptr;  // pane 130
     CFileProperties* m_fileProperties = nullptr;        // pane 131
     int m_nUpdateState = 0;

@@ -25,6 +25,7 @@
 #include "explorer/ui/image_preview.h"
 #include "explorer/ui/picture_ctrl.h"
 #include "explorer/ui/shell_list_ctrl.h"
+#include "platform/file_type.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/ui/shell_file_icon.h"
@@ -568,10 +569,12 @@ void CFilePropDlg::ShowFileIcon(const std::string& path) {
     LayoutFileFacts();
     Place(kPicture, 20, 10, 128, 128);
     ShowControl(kIcon, false);
-    const wxBitmap jumbo = GetShellFileIcon(path, kShellIconJumbo, false);
-    if (jumbo.IsOk() && jumbo.GetWidth() >= 128 && !IsIconBlank(jumbo)) {
-        DrawJumboIcon(jumbo, 128, 128);
-        m_hIcon = jumbo;
+    const JumboIcon& jumbo = JumboIconFor(path);
+    if (jumbo.picture.IsOk()) {
+        Place(kPicture, 20, 10, 128 + 2, 128 + 2);
+        m_wndPicture->SetBitmap(jumbo.picture);
+        m_pPicture = jumbo.picture;
+        m_hIcon = jumbo.icon;
         return;
     }
     SetNameHighlight(false);
@@ -584,18 +587,19 @@ void CFilePropDlg::ShowFileIcon(const std::string& path) {
     m_hIcon = small;
 }
 
-void CFilePropDlg::DrawJumboIcon(const wxBitmap& icon, int width, int height) {
+const CFilePropDlg::JumboIcon& CFilePropDlg::JumboIconFor(const std::string& path) {
     // GTK cannot read the window's pixels back: the pane's background colour
     // stands for pixel (5, 5).
-    const RgbImage work = IconPixels(icon, 256, GetBackgroundColour(), 1);
-    const wxBitmap reduced = ToBitmap(ReduceJumboIcon(work));
-    Place(kPicture, 20, 10, width + 2, height + 2);
-    m_wndPicture->SetBitmap(reduced);
-    m_pPicture = reduced;
-}
-
-bool CFilePropDlg::IsIconBlank(const wxBitmap& icon) const {
-    return IsJumboSlotBlank(IconPixels(icon, 128, *wxBLACK, 0));
+    const wxColour background = GetBackgroundColour();
+    const std::string key = GuessContentType(path) + '|' + background.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+    if (const auto it = m_jumboIcons.find(key); it != m_jumboIcons.end()) return it->second;
+    JumboIcon made;
+    const wxBitmap icon = GetShellFileIcon(path, kShellIconJumbo, false);
+    if (icon.IsOk() && icon.GetWidth() >= 128 && !IsJumboSlotBlank(IconPixels(icon, 128, *wxBLACK, 0))) {
+        made.icon = icon;
+        made.picture = ToBitmap(ReduceJumboIcon(IconPixels(icon, 256, background, 1)));
+    }
+    return m_jumboIcons.emplace(key, std::move(made)).first->second;
 }
 
 // ---------------------------------------------------------------- layout

@@ -89,8 +89,14 @@ private:
                             const InfoFile* info);
     bool ApplyFrame(const PreparedFrame& frame, bool slideIn);
 
-    void DrawJumboIcon(const wxBitmap& icon, int width, int height);
-    bool IsIconBlank(const wxBitmap& icon) const;
+    // The theme's jumbo icon of a file's type and the picture drawn from it
+    // over the pane's background; both invalid when the theme has no such
+    // icon or it is blank. Made once for each type and background: the icon
+    // depends on the type alone.
+    struct JumboIcon {
+        wxBitmap icon, picture;
+    };
+    const JumboIcon& JumboIconFor(const std::string& path);
 
     // Pictures go where they are placed; texts are laid out from the text
     // font's size: their rectangles grow by m_textScale away from the left
@@ -144,6 +150,7 @@ private:
     std::string m_strFilePath;           // item of the last rebuild
     std::string m_strStripFolder;        // where that video's strip is (empty: the thumbnail folder)
     wxBitmap m_hIcon;                    // the icon the pane owns
+    std::map<std::string, JumboIcon> m_jumboIcons;  // by type and background
     wxBitmap m_pPicture;                 // what the picture shows
     std::atomic<int> m_nSlideFrame{0};   // frame of the strip on view, 0-2
     bool m_bNameHighlight = false;

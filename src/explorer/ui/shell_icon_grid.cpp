@@ -235,7 +235,7 @@ bool CShellIconGrid::IsSelected(long item) const {
     return m_list->GetItemState(item, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED;
 }
 
-long CShellIconGrid::Focused() const { return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); }
+long CShellIconGrid::Focused() const { return m_items.focused(); }
 
 void CShellIconGrid::Focus(long item) {
     if (item >= 0) m_list->SetItemState(item, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);

@@ -32,6 +32,7 @@ public:
         std::function<wxString(long)> name;
         std::function<int(long, bool large)> image;
         std::function<bool(long)> cut;
+        std::function<long()> focused;  // the list's focused item, or -1
     };
 
     CShellIconGrid(wxListCtrl* list, Items items);

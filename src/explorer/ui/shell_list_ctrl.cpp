@@ -81,6 +81,10 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_KEY_DOWN, &CShellListCtrl::OnKeyDown, this);
     Bind(wxEVT_LIST_ITEM_SELECTED, &CShellListCtrl::OnSelected, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CShellListCtrl::OnSelected, this);
+    Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
+        m_focusHint = e.GetIndex();
+        e.Skip();
+    });
     m_detailsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestItemDetails(); });
     // The rows' window is one of the control's children (the other is the
     // column header); its type is private to the toolkit, so it is found by
@@ -103,8 +107,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
         });
         area->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
             m_renameTimer.Stop();
-            m_clickedSoleRow =
-                GetSelectedItemCount() == 1 ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+            m_clickedSoleRow = SoleSelectedRow();
             if (e.HasAnyModifiers()) m_clickedSoleRow = -1;
             e.Skip();
         });
@@ -167,7 +170,7 @@ CShellListCtrl::CShellListCtrl(wxWindow* parent, wxWindowID id)
 }
 
 bool CShellListCtrl::SelectFocusedRow() {
-    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const long focus = FocusedRow();
     if (focus < 0 || GetSelectedItemCount() > 0) return false;
     SelectOnly(focus);
     return true;
@@ -246,7 +249,7 @@ void CShellListCtrl::OnRowsChanging() {
     const auto& rows = Rows();
     for (int r : GetSelectedRows())
         if (r < static_cast<int>(rows.size())) m_kept.selected.push_back(rows[r].item);
-    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const long focus = FocusedRow();
     if (focus >= 0 && focus < static_cast<long>(rows.size())) m_kept.focused = rows[focus].item;
 }
 
@@ -272,7 +275,7 @@ void CShellListCtrl::OnRowsChanged() {
     }
     // Row numbers mean other items now: no selection or focus stays on them.
     if (GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
-    if (const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); focus >= 0)
+    if (const long focus = FocusedRow(); focus >= 0)
         SetItemState(focus, 0, wxLIST_STATE_FOCUSED);
     SetItemCount(count);
     // Another folder is shown from its first item in every view: the items
@@ -284,7 +287,7 @@ void CShellListCtrl::OnRowsChanged() {
     }
     if (!otherFolder && count > 0) RestoreSelection(kept, 0, count - 1, false);
     if (otherFolder) FocusAfterFolderChange(kept.folder);
-    else if (count > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+    else if (count > 0 && FocusedRow() < 0)
         SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     FollowEditedItem();
     Refresh();
@@ -411,14 +414,36 @@ std::vector<int> CShellListCtrl::GetSelectedRows() const {
     return rows;
 }
 
+long CShellListCtrl::FocusedRow() const {
+    if (m_focusHint >= 0 && m_focusHint < GetItemCount() &&
+        wxListCtrl::GetItemState(m_focusHint, wxLIST_STATE_FOCUSED))
+        return m_focusHint;
+    m_focusHint = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    return m_focusHint;
+}
+
+long CShellListCtrl::SoleSelectedRow() const {
+    if (GetSelectedItemCount() != 1) return -1;
+    // Most often the focused row: keys and clicks select where they focus.
+    const long focus = FocusedRow();
+    if (focus >= 0 && wxListCtrl::GetItemState(focus, wxLIST_STATE_SELECTED)) return focus;
+    return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+long CShellListCtrl::FirstSelectedRow() const {
+    const int selected = GetSelectedItemCount();
+    if (selected == 0) return -1;
+    return selected == 1 ? SoleSelectedRow() : GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
 std::string CShellListCtrl::GetFirstSelectedPath() const {
-    const long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long i = FirstSelectedRow();
     const auto p = GetItemPath(static_cast<int>(i));
     return p ? *p : std::string();
 }
 
 std::string CShellListCtrl::GetCurrentFolder() const {
-    const long mark = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const long mark = FocusedRow();
     if (mark >= 0 && mark < static_cast<long>(Rows().size()) && Rows()[mark].IsFolder() &&
         wxListCtrl::GetItemState(mark, wxLIST_STATE_SELECTED))
         if (auto p = GetItemPath(static_cast<int>(mark))) return *p;
@@ -592,7 +617,7 @@ void CShellListCtrl::ToggleSelectionWalk() {
 }
 
 void CShellListCtrl::OnSelectionWalkTick() {
-    const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long first = FirstSelectedRow();
     const int next = SelectionWalkStep(static_cast<int>(first), GetItemCount(), g_nAutoWalkDirection);
     // Each move restarts the details delay, so no details come meanwhile.
     if (next >= 0) SelectOnly(next);
@@ -611,7 +636,7 @@ bool CShellListCtrl::OnTypeAhead(const wxKeyEvent& e) {
     const auto now = TypeAhead::Clock::now();
     // A blank starts nothing: on its own it is the list's key.
     if (typed == ' ' && !m_typeAhead.Typing(now)) return false;
-    const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    const long focus = FocusedRow();
     const int row = m_typeAhead.Type(wxString(typed).utf8_string(), now, static_cast<int>(focus),
                                      static_cast<int>(Rows().size()),
                                      [this](int i) { return DisplayText(NameText(Rows()[static_cast<size_t>(i)])); });
@@ -630,7 +655,7 @@ void CShellListCtrl::OnItemChanged(bool notified) {
     if (GetSelectedItemCount() == 1) {
         // A selection that stays on one item for 800 ms asks for its details.
         m_detailsTimer.StartOnce(800);
-        const int row = static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+        const int row = static_cast<int>(SoleSelectedRow());
         if (row >= 0 && row < static_cast<int>(Rows().size()))
             SetCurrentPath(SelectionKey(GetItemPath(row).value_or(""), NameText(Rows()[row])));
         return;
@@ -671,14 +696,15 @@ wxBitmap CShellListCtrl::RowIcon(int row) const {
 }
 
 void CShellListCtrl::RequestItemDetails() {
-    const std::vector<int> rows = GetSelectedRows();
-    if (rows.size() != 1 || !g_pFilePropDlg) return;
+    const long sole = SoleSelectedRow();
+    if (sole < 0 || sole >= static_cast<long>(Rows().size()) || !g_pFilePropDlg) return;
+    const int index = static_cast<int>(sole);
     // A row without a path (Computer, Internet) is shown by its name.
-    const std::string path = GetItemPath(rows[0]).value_or("");
-    const ShellRow& row = Rows()[rows[0]];
+    const std::string path = GetItemPath(index).value_or("");
+    const ShellRow& row = Rows()[index];
     const std::string modified = ModifiedText(row);
     g_pFilePropDlg->RequestDetails(NameText(row), TypeText(row), modified, SizeText(row),
-                                   path.empty() ? "" : CreatedText(path, modified), path, RowIcon(rows[0]), this);
+                                   path.empty() ? "" : CreatedText(path, modified), path, RowIcon(index), this);
 }
 
 void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
@@ -689,7 +715,7 @@ void CShellListCtrl::OnContextMenu(wxContextMenuEvent& e) {
         m_nRightPressServed = m_nRightPresses;
     }
     if (pos == wxDefaultPosition) {
-        const long focus = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        const long focus = FocusedRow();
         wxRect r;
         if (focus >= 0 && GetItemRect(focus, r)) pos = ClientToScreen(r.GetPosition() + wxPoint(8, r.height / 2));
         else pos = ClientToScreen(wxPoint(10, 10));

@@ -45,6 +45,13 @@ public:
     std::string GetCurrentFolder() const;
     std::string GetFirstSelectedPath() const;
     std::vector<int> GetSelectedRows() const;
+    // The focused row, or -1. The toolkit's own lookup walks the rows up to
+    // the focused one; here the row last reported focused is tried first.
+    long FocusedRow() const;
+    // The only selected row, or -1 when none or several are selected.
+    long SoleSelectedRow() const;
+    // The first selected row, or -1.
+    long FirstSelectedRow() const;
     void SelectAll();
     bool PlaySelectedVideo();
     void RefreshList();
@@ -213,6 +220,7 @@ private:
     wxTimer m_detailsTimer;        // one item selected for 800 ms
     wxTimer m_folderDetailsTimer;  // none or several selected: the folder's details
     wxTimer m_walkTimer;           // the selection walk, every 10 ms
+    mutable long m_focusHint = -1;  // the row last known to have the focus
     mutable wxListItemAttr m_cutAttr;
     std::shared_ptr<Answer> m_answer = std::make_shared<Answer>();
     bool m_bEditByUs = false;

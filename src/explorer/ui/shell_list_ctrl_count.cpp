@@ -30,7 +30,7 @@ void CShellListCtrl::SetLive(bool live) {
 }
 
 int CShellListCtrl::CountOnUi(const std::string& folderPath) {
-    const long first = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long first = FirstSelectedRow();
     const bool rowValid = first >= 0 && first < static_cast<long>(Rows().size());
     if (!folderPath.empty()) {
         // The folder the request is about, wherever this list shows it.

@@ -16,6 +16,7 @@ void CShellListCtrl::CreateIconGrid() {
         return RowImage(Rows()[static_cast<size_t>(item)], large);
     };
     items.cut = [this](long item) { return OnGetItemAttr(item) != nullptr; };
+    items.focused = [this] { return FocusedRow(); };
     m_grid = new CShellIconGrid(this, std::move(items));
     m_grid->Hide();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -60,7 +61,7 @@ void CShellListCtrl::SetView(View view) {
         }
     }
     // The focused item stays in view.
-    if (const long f = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); f >= 0) EnsureVisible(f);
+    if (const long f = FocusedRow(); f >= 0) EnsureVisible(f);
     if (hadFocus) GetItemArea()->SetFocus();
     Refresh();
 }
