@@ -37,6 +37,7 @@
 #include "platform/modal_skinning.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
+#include "platform/ui/covered_paint.h"
 #include "platform/ui/gtk_style.h"
 #include "platform/ui/native_size.h"
 #include "platform/ui/on_mapped.h"
@@ -121,6 +122,14 @@ bool CMainFrame::OnCreate() {
     icon.CopyFromBitmap(ResourceBitmap(ids::IDI_MAINFRAME, 32));
     SetIcon(icon);
     m_paneManager.SetManagedWindow(this);
+    // Ahead of the docking manager's own paint handler: a redraw that lies
+    // wholly under a pane (the details pane's picture stepping on) does not
+    // repaint every caption and sash, which nobody would see.
+    m_paneManager.Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        if (!IsCoveredByChildren(*this, GetUpdateRegion())) event.Skip();
+    });
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) { e.Skip(); m_defaultAttributes.reset(); });
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& e) { e.Skip(); m_defaultAttributes.reset(); });
     if (!OnCreateClient()) return false;
     CreateMenuBar();
     if (!CreateStandardToolBar()) return false;
@@ -163,6 +172,11 @@ bool CMainFrame::OnCreate() {
     SetMinSize(kMinWindowSize);
     Refresh();
     return true;
+}
+
+wxVisualAttributes CMainFrame::GetDefaultAttributes() const {
+    if (!m_defaultAttributes) m_defaultAttributes = wxFrame::GetDefaultAttributes();
+    return *m_defaultAttributes;
 }
 
 void CMainFrame::BeginWork() {

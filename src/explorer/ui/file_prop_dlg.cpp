@@ -409,6 +409,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     r.hIcon.reset();
     m_strFilePath = r.strPath;
     m_strStripFolder.clear();
+    m_slideFiles.Clear();
     m_pictureScale = GetContentScaleFactor();
     m_count = {};
     ClearDetails();
@@ -779,13 +780,18 @@ void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
     try {
         m_nSlideFrame = (m_nSlideFrame + 1) % 3;
         const std::string folder = StripFolder();
-        InfoFile info;
-        if (!ReadInfoFile(InfoPathFor(folder, m_strFilePath), info, 4095, 99)) return;
-        SetText(kFrameTime, info.stamps[m_nSlideFrame]);
+        // Both files are read again only when they changed since the last step.
+        const InfoFile* info = m_slideFiles.Info(InfoPathFor(folder, m_strFilePath));
+        if (!info) return;
+        // The time and the frame sliding in are painted together: one redraw
+        // of the pane, not one for each.
+        SetText(kFrameTime, info->stamps[m_nSlideFrame]);
         ShowControl(kFrameTime, true);
-        m_controls[kFrameTime]->Update();
         const std::string strip = StripPathFor(folder, m_strFilePath);
-        if (!DrawThumbnailFrame(strip, kDrawSlideIn, 0)) DrawThumbnailFrame(strip, kDrawSlideIn, 0);
+        const auto slideIn = [&] {
+            return ApplyFrame(m_slideFiles.Frame(strip, m_nSlideFrame, GetContentScaleFactor()), true);
+        };
+        if (!slideIn()) slideIn();
     } catch (...) {
     }
 }
