@@ -157,6 +157,9 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
       m_prefetchTimer(this, kPrefetchTimerId),
       m_reapTimer(this, kReapTimerId),
       m_jobs(DetailsJobHooks{[this](DETAILSREQUEST& r) { Rebuild(r); }, {}, {}, {}}) {
+    // The theme's background without an erase event, which nothing here
+    // handles: its drawing context would be made at every step of the slide show.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     auto du = [this](int x, int y, int w, int h) {
         const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
         const wxSize s = ConvertDialogToPixels(wxSize(w, h));
