@@ -122,12 +122,12 @@ bool CMainFrame::OnCreate() {
     icon.CopyFromBitmap(ResourceBitmap(ids::IDI_MAINFRAME, 32));
     SetIcon(icon);
     m_paneManager.SetManagedWindow(this);
-    // Ahead of the docking manager's own paint handler: a redraw that lies
-    // wholly under a pane (the details pane's picture stepping on) does not
-    // repaint every caption and sash, which nobody would see.
     // The docking manager paints the whole client area and takes the erase
     // event without drawing: no erase, and no drawing context made for it.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Ahead of the docking manager's own paint handler: a redraw that lies
+    // wholly under a pane (the details pane's picture stepping on) does not
+    // repaint every caption and sash, which nobody would see.
     m_paneManager.Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         if (!IsCoveredByChildren(*this, GetUpdateRegion())) event.Skip();
     });
