@@ -1,17 +1,21 @@
 // The details pane in the running program, as a user walks a folder of
 // videos: it shows the item the selection rests on, ends the thumbnail
 // executable of an item left behind, gives its facts the room they need,
-// names the virtual folders, and holds the slide show while minimised.
+// names the virtual folders, steps the slide show through the strip's frames
+// and holds it while minimised.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/ui/main_frame.h"
+#include "explorer/thumbnail_cache.h"
 #include "explorer/ui/file_prop_dlg.h"
 #include "explorer/ui/shell_list_ctrl.h"
 #include "explorer/ui/vs_left_view.h"
@@ -187,6 +191,61 @@ TEST_F(DetailsKeepsUp, SlideShowHoldsWhileTheWindowIsMinimised) {
     EXPECT_EQ(Shown(kFrameTime), first) << "the slide show stepped on while minimised";
     // In sight again, it goes on.
     EXPECT_TRUE(PumpUntil([&] { return Shown(kFrameTime) != first; }, 8s));
+}
+
+namespace {
+
+// The picture on view, as pixels.
+std::vector<unsigned char> PicturePixels() {
+    const wxImage image = g_pFilePropDlg->GetPicture().ConvertToImage();
+    return image.IsOk() ? std::vector<unsigned char>(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3)
+                        : std::vector<unsigned char>{};
+}
+
+}  // namespace
+
+TEST_F(DetailsKeepsUp, SlideShowStepsThroughTheFramesAndSeesTheInformationFileChange) {
+    TempDir videos;
+    MakeClip(videos.file("clip.mp4"), "160x90", 10);
+    Show(g_pLeftView, videos, 1);
+    ClickRow(List(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(kVideo) != "" && !g_pFilePropDlg->IsBusy(); }, 30s));
+    const std::string video = g_pFilePropDlg->GetFilePath();
+    const std::string info = InfoPathFor(g_pFilePropDlg->StripFolder(), video);
+    const wxString stamp0 = Shown(kFrameTime);
+    const auto picture0 = PicturePixels();
+    ASSERT_FALSE(picture0.empty());
+
+    // Frame 1 with its own time and picture.
+    ASSERT_TRUE(PumpUntil([&] { return g_pFilePropDlg->GetSlideFrame() == 1; }, 7s));
+    PumpFor(400ms);  // the slide-in's nine steps
+    const wxString stamp1 = Shown(kFrameTime);
+    EXPECT_NE(stamp1, stamp0);
+    EXPECT_NE(PicturePixels(), picture0) << "frame 1 shows the picture of frame 0";
+
+    // The information file written anew meanwhile: frame 2 shows its new time.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(info);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 4u);
+    lines[3] = "00:00:42";
+    {
+        std::ofstream out(info, std::ios::trunc);
+        for (const std::string& line : lines) out << line << "\n";
+    }
+    ASSERT_TRUE(PumpUntil([&] { return g_pFilePropDlg->GetSlideFrame() == 2; }, 7s));
+    EXPECT_EQ(Shown(kFrameTime), "00:00:42");
+
+    // Round to frame 0: its time and picture again; the facts stay.
+    ASSERT_TRUE(PumpUntil([&] { return g_pFilePropDlg->GetSlideFrame() == 0; }, 7s));
+    PumpFor(400ms);
+    EXPECT_EQ(Shown(kFrameTime), stamp0);
+    EXPECT_EQ(PicturePixels(), picture0);
+    EXPECT_EQ(Shown(kName), "clip.mp4");
+    EXPECT_EQ(Shown(kFrameWidth), "160");
+    EXPECT_TRUE(g_pFilePropDlg->GetControl(kPicture)->IsShown());
 }
 
 // The thumbnail executable that made the strip of the video the selection

@@ -142,6 +142,8 @@ bool CMainFrame::OnCreate() {
     // The docking manager leaves the frame's erase undone and paints all it
     // shows: without an erase GTK makes no drawing context for each paint.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) { e.Skip(); m_defaultAttributes.reset(); });
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& e) { e.Skip(); m_defaultAttributes.reset(); });
     if (!OnCreateClient()) return false;
     CreateMenuBar();
     if (!CreateStandardToolBar()) return false;
@@ -184,6 +186,11 @@ bool CMainFrame::OnCreate() {
     SetMinSize(kMinWindowSize);
     Refresh();
     return true;
+}
+
+wxVisualAttributes CMainFrame::GetDefaultAttributes() const {
+    if (!m_defaultAttributes) m_defaultAttributes = wxFrame::GetDefaultAttributes();
+    return *m_defaultAttributes;
 }
 
 void CMainFrame::BeginWork() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <wx/aui/framemanager.h>
 #include <wx/accel.h>
 #include <wx/frame.h>
@@ -184,6 +185,12 @@ public:
     CMisXTPPopupControl* m_pAlertPopup = nullptr;
     std::string m_strAlertImage;
     std::string m_strAlertUrl;
+    mutable std::optional<wxVisualAttributes> m_defaultAttributes;
+
+    // The toolkit asks for the window's default font and colours at every
+    // paint that reaches it, a style lookup each time; they change only with
+    // the desktop's theme or scale, so they are looked up once until then.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -158,6 +158,9 @@ CFilePropDlg::CFilePropDlg(wxWindow* parent)
       m_prefetchTimer(this, kPrefetchTimerId),
       m_reapTimer(this, kReapTimerId),
       m_jobs(DetailsJobHooks{[this](DETAILSREQUEST& r) { Rebuild(r); }, {}, {}, {}}) {
+    // The theme's background without an erase event, which nothing here
+    // handles: its drawing context would be made at every step of the slide show.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     auto du = [this](int x, int y, int w, int h) {
         const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
         const wxSize s = ConvertDialogToPixels(wxSize(w, h));
@@ -410,6 +413,7 @@ void CFilePropDlg::BeginRebuild(DETAILSREQUEST& r) {
     r.hIcon.reset();
     m_strFilePath = r.strPath;
     m_strStripFolder.clear();
+    m_slideFiles.Clear();
     m_pictureScale = GetContentScaleFactor();
     m_count = {};
     ClearDetails();
@@ -783,13 +787,18 @@ void CFilePropDlg::OnSlideTimer(wxTimerEvent&) {
     try {
         m_nSlideFrame = (m_nSlideFrame + 1) % 3;
         const std::string folder = StripFolder();
-        InfoFile info;
-        if (!ReadInfoFile(InfoPathFor(folder, m_strFilePath), info, 4095, 99)) return;
-        SetText(kFrameTime, info.stamps[m_nSlideFrame]);
+        // Both files are read again only when they changed since the last step.
+        const InfoFile* info = m_slideFiles.Info(InfoPathFor(folder, m_strFilePath));
+        if (!info) return;
+        // The time and the frame sliding in are painted together: one redraw
+        // of the pane, not one for each.
+        SetText(kFrameTime, info->stamps[m_nSlideFrame]);
         ShowControl(kFrameTime, true);
-        m_controls[kFrameTime]->Update();
         const std::string strip = StripPathFor(folder, m_strFilePath);
-        if (!DrawThumbnailFrame(strip, kDrawSlideIn, 0)) DrawThumbnailFrame(strip, kDrawSlideIn, 0);
+        const auto slideIn = [&] {
+            return ApplyFrame(m_slideFiles.Frame(strip, m_nSlideFrame, GetContentScaleFactor()), true);
+        };
+        if (!slideIn()) slideIn();
     } catch (...) {
     }
 }

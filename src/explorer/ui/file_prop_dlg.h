@@ -13,6 +13,7 @@
 #include "explorer/details_jobs.h"
 #include "explorer/info_field.h"
 #include "explorer/thumbnail_prefetch.h"
+#include "explorer/ui/slide_show_files.h"
 #include "explorer/ui/thumbnail_frame.h"
 
 class wxCheckBox;
@@ -166,6 +167,7 @@ private:
     } m_count;
     wxTimer m_slideTimer;
     bool m_bSlideWanted = false;
+    CSlideShowFiles m_slideFiles;
     // A video the selection rests on briefly gets its thumbnailer started
     // before the details job comes for it.
     void OnPrefetchTimer(wxTimerEvent& event);

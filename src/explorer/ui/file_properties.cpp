@@ -3,6 +3,9 @@
 #include "explorer/ui/file_prop_dlg.h"
 
 CFileProperties::CFileProperties(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+    // The theme's background without an erase event, which nothing here
+    // handles: its drawing context would be made at every redraw inside.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     Bind(wxEVT_IDLE, &CFileProperties::OnIdle, this);
     Bind(wxEVT_SIZE, &CFileProperties::OnSize, this);
 }
