@@ -1,11 +1,11 @@
 #include "platform/library_check_record.h"
 
 #include <link.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/file_identity.h"
 #include "platform/paths.h"
 
 namespace {
@@ -23,17 +23,6 @@ std::string NamesLine(const std::vector<std::string>& libraries) {
     return line;
 }
 
-// "<device> <inode> <size> <seconds>.<nanoseconds>" of the file at path, or
-// empty when it cannot be read.
-std::string IdentityOf(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
-    std::ostringstream out;
-    out << st.st_dev << ' ' << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.'
-        << st.st_mtim.tv_nsec;
-    return out.str();
-}
-
 }  // namespace
 
 std::string MakeLibraryCheckRecord(const std::vector<std::string>& libraries,
@@ -41,7 +30,7 @@ std::string MakeLibraryCheckRecord(const std::vector<std::string>& libraries,
     std::string record = std::string(kHeader) + "\n" + NamesLine(libraries) + "\n" +
                          "search\t" + SearchPathOfEnvironment() + "\n";
     for (const std::string& path : objects) {
-        const std::string identity = IdentityOf(path);
+        const std::string identity = FileIdentity(path);
         if (identity.empty() || path.find('\n') != std::string::npos) return "";
         record += "object\t" + identity + "\t" + path + "\n";
     }
@@ -60,7 +49,7 @@ bool LibraryCheckRecordHolds(const std::string& record, const std::vector<std::s
         const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string::npos || line.compare(0, tab1, "object") != 0) return false;
         const std::string identity = line.substr(tab1 + 1, tab2 - tab1 - 1);
-        if (IdentityOf(line.substr(tab2 + 1)) != identity) return false;
+        if (FileIdentity(line.substr(tab2 + 1)) != identity) return false;
         ++objects;
     }
     // A check over libraries maps at least those libraries.
