@@ -32,28 +32,17 @@
 #include <sstream>
 #include <string>
 
+#include "proc_cpu.h"
+
 extern char** environ;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Nanoseconds on a CPU, summed over the living process's threads, or its
 // clock ticks (which also hold the threads that ended) when they are more.
 long long CpuNs(pid_t pid) {
     const std::string dirName = "/proc/" + std::to_string(pid);
-    long long threads = 0;
-    if (DIR* dir = opendir((dirName + "/task").c_str())) {
-        while (dirent* e = readdir(dir)) {
-            if (e->d_name[0] == '.') continue;
-            std::ifstream in(dirName + "/task/" + e->d_name + "/schedstat");
-            long long ns = 0;
-            if (in >> ns) threads += ns;
-        }
-        closedir(dir);
-    }
+    const long long threads = ThreadCpuNs(pid);
     std::ifstream in(dirName + "/stat");
     std::string stat;
     std::getline(in, stat);

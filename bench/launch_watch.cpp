@@ -44,31 +44,11 @@
 #include <string>
 #include <thread>
 
+#include "proc_cpu.h"
+
 extern char** environ;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-// Nanoseconds on a CPU, summed over the process's threads; -1 once it is gone.
-long long CpuNs(pid_t pid) {
-    const std::string taskDir = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(taskDir.c_str());
-    if (!dir) return -1;
-    long long sum = 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream in(taskDir + "/" + e->d_name + "/schedstat");
-        long long ns = 0;
-        if (in >> ns) sum += ns;
-    }
-    closedir(dir);
-    return sum;
-}
 
 long PeakKib(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -105,11 +85,11 @@ Window FindClient(Display* dpy, Window w, const char* wanted, int depth = 0) {
 // false; returns the moment (ms after t0) of its last CPU use, or -1 when it
 // ended or stayed busy for two minutes.
 double WaitIdle(pid_t pid, int idleMs, Clock::time_point t0, const std::function<bool()>& busy = {}) {
-    long long last = CpuNs(pid);
+    long long last = ThreadCpuNs(pid);
     double lastChange = MsSince(t0);
     while (MsSince(t0) < 120000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        long long now = CpuNs(pid);
+        long long now = ThreadCpuNs(pid);
         if (now < 0) return -1;
         if (now != last) { last = now; lastChange = MsSince(t0); }
         if (busy && busy()) continue;
@@ -202,7 +182,7 @@ pid_t Spawn(char** args) {
 }
 
 int After(pid_t pid, int idleMs, char** command) {
-    const long long cpu0 = CpuNs(pid);
+    const long long cpu0 = ThreadCpuNs(pid);
     const auto t0 = Clock::now();
     pid_t child = Spawn(command);
     if (child < 0) return 2;
@@ -221,7 +201,7 @@ int After(pid_t pid, int idleMs, char** command) {
         return 1;
     }
     if (idleAt < 0) { std::fprintf(stderr, "launch_watch: %d did not go idle\n", pid); return 1; }
-    const long long cpu1 = CpuNs(pid);
+    const long long cpu1 = ThreadCpuNs(pid);
     std::printf("%.0f %.0f\n", idleAt, cpu0 >= 0 && cpu1 >= 0 ? (cpu1 - cpu0) / 1e6 : -1.0);
     return 0;
 }
