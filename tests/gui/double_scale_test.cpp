@@ -84,13 +84,9 @@ void Press(int key, int modifiers = wxMOD_NONE) {
 
 TEST(DoubleScale, TheToolbarIconsAreDrawnAtTheScreensScale) {
     ASSERT_STREQ(std::getenv("GDK_SCALE"), "2");
-    ASSERT_TRUE(StartWindowManager());
-    AppProfile().WriteProfileInt("MainFrame", "Startup", 0);
     DialogAnswerer answer([](wxDialog*) { return static_cast<int>(wxID_OK); });
-    CMainFrame* frame = StartProgram();
+    CMainFrame* frame = StartProgramOnDesktop();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
-    PumpFor(500ms);
     wxToolBar* bar = frame->GetToolBar();
     for (int id : {ids::ID_PASTE_URL, ids::ID_SAVE_WEBPAGE_VIDEO, ids::ID_HELP_BUTTON}) {
         const wxRect tool = ToolScreenRect(bar, bar->GetToolPos(wxids::ToWx(id)));
@@ -108,8 +104,6 @@ TEST(DoubleScale, TheToolbarIconsAreDrawnAtTheScreensScale) {
 // the roll over the credits face are drawn in the screen's own pixels, the
 // box keeps its size, and the roll still darkens the picture under it.
 TEST(DoubleScale, TheAboutPictureAndTheCreditsRollAreDrawnAtTheScreensScale) {
-    ASSERT_TRUE(StartWindowManager());
-    AppProfile().WriteProfileInt("MainFrame", "Startup", 0);
     bool looked = false;
     auto look = [&](CCreditsDlg* dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg->IsShownOnScreen(); }));
@@ -139,10 +133,8 @@ TEST(DoubleScale, TheAboutPictureAndTheCreditsRollAreDrawnAtTheScreensScale) {
         });
         return static_cast<int>(wxID_NONE);
     });
-    CMainFrame* frame = StartProgram();
+    CMainFrame* frame = StartProgramOnDesktop();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
-    PumpFor(500ms);
     Press('h', wxMOD_ALT);
     Press('a');
     PumpUntil([&] { return looked; }, 20s);

@@ -36,12 +36,8 @@ protected:
     void SetUp() override {
         ASSERT_STREQ(std::getenv("GDK_DPI_SCALE"), "1.5");
         ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1920, 1080));
-        ASSERT_TRUE(StartWindowManager());
-        AppProfile().WriteProfileInt("MainFrame", "Startup", 0);
-        m_frame = StartProgram();
+        m_frame = StartProgramOnDesktop();
         ASSERT_NE(m_frame, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }));
-        PumpFor(500ms);
     }
     void TearDown() override {
         if (GetMainFrame()) GetMainFrame()->Destroy();

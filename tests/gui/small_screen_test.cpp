@@ -47,12 +47,8 @@ class SmallScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 600));
-        ASSERT_TRUE(StartWindowManager());
-        AppProfile().WriteProfileInt("MainFrame", "Startup", 0);
-        m_frame = StartProgram();
+        m_frame = StartProgramOnDesktop();
         ASSERT_NE(m_frame, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsActive(); }));
-        PumpFor(500ms);
         m_xid = CommandOutput("xdotool getactivewindow");
         while (!m_xid.empty() && m_xid.back() == '\n') m_xid.pop_back();
         ASSERT_FALSE(m_xid.empty());

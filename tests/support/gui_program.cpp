@@ -56,6 +56,22 @@ CMainFrame* StartProgram(const std::vector<std::string>& arguments) {
     return frame;
 }
 
+CMainFrame* StartProgramOnDesktop() {
+    if (!StartWindowManager()) {
+        ADD_FAILURE() << "no window manager";
+        return nullptr;
+    }
+    AppProfile().WriteProfileInt("MainFrame", "Startup", 0);
+    CMainFrame* frame = StartProgram();
+    if (!frame) return nullptr;
+    if (!PumpUntil([&] { return frame->IsActive(); })) {
+        ADD_FAILURE() << "the main window never became active";
+        return nullptr;
+    }
+    PumpFor(std::chrono::milliseconds(500));
+    return frame;
+}
+
 void TypeAddress(CMainFrame* frame, const std::string& address, int modifiers) {
     using namespace std::chrono_literals;
     wxTextCtrl* edit = frame->m_pUrlCombo->GetTextCtrl();

@@ -12,6 +12,11 @@ namespace testsupport {
 // `arguments` are its command line after the program's name.
 CMainFrame* StartProgram(const std::vector<std::string>& arguments = {});
 
+// The start a returning user makes on a desktop: a window manager runs, the
+// welcome dialog is off; waits until the main window is active and settled.
+// nullptr, with a test failure, when it did not come up.
+CMainFrame* StartProgramOnDesktop();
+
 // Clicks into the web-address box, moves the mouse away again (a mouse
 // resting on the box pastes the clipboard's address), types `address` over
 // whatever the box held and presses Enter with `modifiers`.
