@@ -859,6 +859,35 @@ ChildProcess StartRealCopy(const std::string& executable, const std::string& con
 
 }  // namespace
 
+// The network and signature libraries come with the first fetch, not with
+// the start: a start that asks the server nothing never loads them, and the
+// start-up worker's check, two seconds in, loads them and gets its answer.
+TEST(ProgramStart, LoadsLibcurlAndLibcryptoOnlyWhenItFetches) {
+    const ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
+    LoopbackServer server;
+    server.serve(makerserver::kUpdateFeed, "<updates/>");
+    const auto mapped = [](pid_t pid, const char* library) {
+        return ReadFile("/proc/" + std::to_string(pid) + "/maps").find(library) != std::string::npos;
+    };
+    for (const bool fetches : {false, true}) {
+        SCOPED_TRACE(fetches ? "update check at start" : "nothing fetched");
+        TempDir config;
+        ChildProcess copy = StartRealCopy(BuildDir() + "/Halvergent", config.path().string(), server.baseUrl(),
+                                          fetches ? "UpdateCheckOnStart=1\nDisplayAlerts=0\n"
+                                                  : "UpdateCheckOnStart=0\nDisplayAlerts=0\n");
+        const KillAtEnd cleanup{{&copy}};
+        if (fetches) {
+            EXPECT_TRUE(PumpUntil([&] { return server.hits(makerserver::kUpdateFeed) > 0; }, std::chrono::seconds(20)));
+            EXPECT_TRUE(mapped(copy.Pid(), "libcurl.so"));
+        } else {
+            PumpFor(std::chrono::seconds(3));  // past the start-up worker's two seconds
+            EXPECT_EQ(server.hits(makerserver::kUpdateFeed), 0);
+            EXPECT_FALSE(mapped(copy.Pid(), "libcurl.so"));
+            EXPECT_FALSE(mapped(copy.Pid(), "libcrypto.so"));
+        }
+    }
+}
+
 // Not Now on the downloaded dialog, then the program is started again: the
 // verified download goes straight to the install offer, without a second
 // download and without asking the server.

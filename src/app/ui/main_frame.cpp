@@ -338,8 +338,13 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
         m_pUrlCombo->SetMinSize(wxSize(width, -1));
         m_pUrlCombo->SetSize(width, -1);
         // GTK ignores a new size request made while it allocates the frame:
-        // make it once this size event is over.
-        CallAfter([this, width] { SetNativeSizeRequest(m_pUrlCombo, width, m_pUrlCombo->GetBestSize().y); });
+        // make it once this size event is over. Before the first show the
+        // request is simply kept for the allocation that showing makes, so
+        // the first paint already has the box at its width.
+        if (!IsShown())
+            SetNativeSizeRequest(m_pUrlCombo, width, m_pUrlCombo->GetBestSize().y);
+        else
+            CallAfter([this, width] { SetNativeSizeRequest(m_pUrlCombo, width, m_pUrlCombo->GetBestSize().y); });
     }
 }
 

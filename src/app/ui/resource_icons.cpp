@@ -3,6 +3,8 @@
 #include <wx/artprov.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "resources/resource_ids.h"
@@ -79,12 +81,40 @@ wxBitmap ResourceBitmap(int iconId, int size) {
     return bmp;
 }
 
-wxBitmapBundle ResourceBundle(int iconId, int size) {
-    wxVector<wxBitmap> bitmaps;
-    for (int scale = 1; scale <= 3; ++scale) {
-        const wxBitmap bmp = ResourceBitmap(iconId, size * scale);
-        if (bmp.IsOk() && bmp.GetWidth() == size * scale) bitmaps.push_back(bmp);
+namespace {
+// A theme icon drawn at the size a window asks for, when it first asks: a
+// toolbar on a screen at 100 % never loads the larger sizes.
+class ThemeIconBundle : public wxBitmapBundleImpl {
+public:
+    ThemeIconBundle(int iconId, int size) : m_iconId(iconId), m_size(size) {}
+
+    wxSize GetDefaultSize() const override { return wxSize(m_size, m_size); }
+
+    // Whole scales from 1 to 3, as the theme has its icons at those sizes.
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override {
+        const int whole = std::clamp(static_cast<int>(std::lround(scale)), 1, 3);
+        return wxSize(m_size * whole, m_size * whole);
     }
-    if (bitmaps.empty()) return wxBitmapBundle(ResourceBitmap(iconId, size));
-    return wxBitmapBundle::FromBitmaps(bitmaps);
+
+    wxBitmap GetBitmap(const wxSize& size) override {
+        const auto found = m_bitmaps.find(size.x);
+        if (found != m_bitmaps.end()) return found->second;
+        wxBitmap bmp = ResourceBitmap(m_iconId, size.x);
+        if (size.x != m_size && (!bmp.IsOk() || bmp.GetWidth() != size.x)) {
+            // The theme lacks that size: the base size, scaled.
+            bmp = wxBitmap(GetBitmap(GetDefaultSize()));
+            if (bmp.IsOk()) wxBitmap::Rescale(bmp, size);
+        }
+        return m_bitmaps[size.x] = bmp;
+    }
+
+private:
+    const int m_iconId;
+    const int m_size;
+    std::map<int, wxBitmap> m_bitmaps;
+};
+}  // namespace
+
+wxBitmapBundle ResourceBundle(int iconId, int size) {
+    return wxBitmapBundle::FromImpl(new ThemeIconBundle(iconId, size));
 }
