@@ -862,7 +862,9 @@ ChildProcess StartRealCopy(const std::string& executable, const std::string& con
 // The network and signature libraries come with the first fetch, not with
 // the start: a start that asks the server nothing never loads them, and the
 // start-up worker's check, two seconds in, loads them and gets its answer.
-TEST(ProgramStart, LoadsLibcurlAndLibcryptoOnlyWhenItFetches) {
+// Nor does the first screen load the SVG library for the settings grid's
+// arrows.
+TEST(ProgramStart, LoadsNoLibraryTheFirstScreenDoesNotUse) {
     const ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
     LoopbackServer server;
     server.serve(makerserver::kUpdateFeed, "<updates/>");
@@ -884,6 +886,7 @@ TEST(ProgramStart, LoadsLibcurlAndLibcryptoOnlyWhenItFetches) {
             EXPECT_EQ(server.hits(makerserver::kUpdateFeed), 0);
             EXPECT_FALSE(mapped(copy.Pid(), "libcurl.so"));
             EXPECT_FALSE(mapped(copy.Pid(), "libcrypto.so"));
+            EXPECT_FALSE(mapped(copy.Pid(), "librsvg"));
         }
     }
 }

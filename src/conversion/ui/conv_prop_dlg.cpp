@@ -20,6 +20,7 @@
 #include "conversion/conv_profiles.h"
 #include "conversion/format_rows.h"
 #include "conversion/ui/conv_icons.h"
+#include "conversion/ui/conv_prop_grid.h"
 #include "conversion/ui/conv_ui_services.h"
 #include "conversion/ui/custom_video_bitrate_dlg.h"
 #include "conversion/ui/format_combo.h"
@@ -78,8 +79,8 @@ void CConvPropDlg::OnInitDialog() {
 
     // The grid shows the description of the chosen item in its help area
     // below the rows (added in OnSize).
-    m_gridManager = new wxPropertyGridManager(this, wxids::ToWx(35006), wxPoint(2, 30), wxSize(200, 240),
-                                              wxPG_DEFAULT_STYLE);
+    m_gridManager = new CConvPropGridManager();
+    m_gridManager->Create(this, wxids::ToWx(35006), wxPoint(2, 30), wxSize(200, 240), wxPG_DEFAULT_STYLE);
     m_gridManager->AddPage();
     m_grid = m_gridManager->GetGrid();
     auto* video = m_grid->Append(new wxPropertyCategory("Video", "VideoCategory"));
