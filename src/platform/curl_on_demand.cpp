@@ -6,7 +6,6 @@
 #include <curl/curl.h>
 
 #include <cstdarg>
-#include <type_traits>
 
 #include "platform/on_demand_library.h"
 
@@ -16,27 +15,25 @@ OnDemandLibrary& Curl() {
     return library;
 }
 
-// The library's own function of the same name, looked up once.
-#define QV_CURL_REAL(name) \
-    static const auto real = Curl().Get<std::remove_pointer_t<decltype(&::name)>>(#name)
+// The text of every error when the library cannot be loaded.
+constexpr const char* kNotLoaded = "libcurl could not be loaded";
 }  // namespace
 
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
-    QV_CURL_REAL(curl_global_init);
+    QV_ON_DEMAND_REAL(Curl(), curl_global_init);
     return real ? real(flags) : CURLE_FAILED_INIT;
 }
 
 CURL* curl_easy_init(void) {
-    QV_CURL_REAL(curl_easy_init);
+    QV_ON_DEMAND_REAL(Curl(), curl_easy_init);
     return real ? real() : nullptr;
 }
 
 // The option's number tells the type of its one argument.
 CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
-    using Real = CURLcode (*)(CURL*, CURLoption, ...);
-    static const auto real = Curl().Get<std::remove_pointer_t<Real>>("curl_easy_setopt");
+    QV_ON_DEMAND_REAL(Curl(), curl_easy_setopt);
     if (!real) return CURLE_FAILED_INIT;
     va_list args;
     va_start(args, option);
@@ -57,8 +54,7 @@ CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
 
 // Every kind of information is returned through a pointer.
 CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
-    using Real = CURLcode (*)(CURL*, CURLINFO, ...);
-    static const auto real = Curl().Get<std::remove_pointer_t<Real>>("curl_easy_getinfo");
+    QV_ON_DEMAND_REAL(Curl(), curl_easy_getinfo);
     if (!real) return CURLE_FAILED_INIT;
     va_list args;
     va_start(args, info);
@@ -68,98 +64,98 @@ CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
 }
 
 CURLcode curl_easy_perform(CURL* curl) {
-    QV_CURL_REAL(curl_easy_perform);
+    QV_ON_DEMAND_REAL(Curl(), curl_easy_perform);
     return real ? real(curl) : CURLE_FAILED_INIT;
 }
 
 void curl_easy_cleanup(CURL* curl) {
-    QV_CURL_REAL(curl_easy_cleanup);
+    QV_ON_DEMAND_REAL(Curl(), curl_easy_cleanup);
     if (real) real(curl);
 }
 
 const char* curl_easy_strerror(CURLcode code) {
-    QV_CURL_REAL(curl_easy_strerror);
-    return real ? real(code) : "libcurl could not be loaded";
+    QV_ON_DEMAND_REAL(Curl(), curl_easy_strerror);
+    return real ? real(code) : kNotLoaded;
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {
-    QV_CURL_REAL(curl_slist_append);
+    QV_ON_DEMAND_REAL(Curl(), curl_slist_append);
     return real ? real(list, text) : nullptr;
 }
 
 void curl_slist_free_all(curl_slist* list) {
-    QV_CURL_REAL(curl_slist_free_all);
+    QV_ON_DEMAND_REAL(Curl(), curl_slist_free_all);
     if (real) real(list);
 }
 
 void curl_free(void* p) {
-    QV_CURL_REAL(curl_free);
+    QV_ON_DEMAND_REAL(Curl(), curl_free);
     if (real) real(p);
 }
 
 CURLU* curl_url(void) {
-    QV_CURL_REAL(curl_url);
+    QV_ON_DEMAND_REAL(Curl(), curl_url);
     return real ? real() : nullptr;
 }
 
 void curl_url_cleanup(CURLU* url) {
-    QV_CURL_REAL(curl_url_cleanup);
+    QV_ON_DEMAND_REAL(Curl(), curl_url_cleanup);
     if (real) real(url);
 }
 
 CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags) {
-    QV_CURL_REAL(curl_url_set);
+    QV_ON_DEMAND_REAL(Curl(), curl_url_set);
     return real ? real(url, what, part, flags) : CURLUE_OUT_OF_MEMORY;
 }
 
 CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int flags) {
-    QV_CURL_REAL(curl_url_get);
+    QV_ON_DEMAND_REAL(Curl(), curl_url_get);
     return real ? real(url, what, part, flags) : CURLUE_OUT_OF_MEMORY;
 }
 
 const char* curl_url_strerror(CURLUcode code) {
-    QV_CURL_REAL(curl_url_strerror);
-    return real ? real(code) : "libcurl could not be loaded";
+    QV_ON_DEMAND_REAL(Curl(), curl_url_strerror);
+    return real ? real(code) : kNotLoaded;
 }
 
 CURLM* curl_multi_init(void) {
-    QV_CURL_REAL(curl_multi_init);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_init);
     return real ? real() : nullptr;
 }
 
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
-    QV_CURL_REAL(curl_multi_add_handle);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_add_handle);
     return real ? real(multi, curl) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) {
-    QV_CURL_REAL(curl_multi_remove_handle);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_remove_handle);
     return real ? real(multi, curl) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_perform(CURLM* multi, int* running) {
-    QV_CURL_REAL(curl_multi_perform);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_perform);
     return real ? real(multi, running) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd* extra, unsigned int extraCount, int timeoutMs, int* ready) {
-    QV_CURL_REAL(curl_multi_poll);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_poll);
     return real ? real(multi, extra, extraCount, timeoutMs, ready) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
-    QV_CURL_REAL(curl_multi_info_read);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_info_read);
     return real ? real(multi, left) : nullptr;
 }
 
 CURLMcode curl_multi_cleanup(CURLM* multi) {
-    QV_CURL_REAL(curl_multi_cleanup);
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_cleanup);
     return real ? real(multi) : CURLM_INTERNAL_ERROR;
 }
 
 const char* curl_multi_strerror(CURLMcode code) {
-    QV_CURL_REAL(curl_multi_strerror);
-    return real ? real(code) : "libcurl could not be loaded";
+    QV_ON_DEMAND_REAL(Curl(), curl_multi_strerror);
+    return real ? real(code) : kNotLoaded;
 }
 
 }  // extern "C"
